@@ -1,0 +1,19 @@
+// One slot of the scenario index as the user edits it. The document owns 128 of
+// them; the block is rebuilt from them only when the index is saved.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "index/ScenarioCodec.h"
+
+class CIndexEntry {
+public:
+    virtual ~CIndexEntry() = default;
+
+    int m_nSlot = 0;              // 0 .. 127
+    std::string m_strName;        // scenario name; empty: none
+    std::string m_strWinner;      // winner name; empty: none
+    std::string m_strFile;        // scenario file name; empty: none
+    int32_t m_nValue = NO_VALUE;  // tenths of the shown value, or NO_VALUE
+};

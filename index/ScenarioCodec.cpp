@@ -1,0 +1,192 @@
+#include "index/ScenarioCodec.h"
+
+#include <cstring>
+
+#include "index/IndexEntry.h"
+
+namespace {
+
+inline uint32_t RotateLeft(uint32_t x, unsigned n) { return (x << n) | (x >> (32 - n)); }
+inline uint32_t RotateRight(uint32_t x, unsigned n) { return (x >> n) | (x << (32 - n)); }
+
+constexpr size_t kWinnerTextMax = kWinnerWidth - 1;  // the 32nd byte is never written
+
+}  // namespace
+
+uint32_t ReadLE32(const unsigned char* bytes) {
+    return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
+           (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+}
+
+void WriteLE32(unsigned char* bytes, uint32_t value) {
+    bytes[0] = static_cast<unsigned char>(value);
+    bytes[1] = static_cast<unsigned char>(value >> 8);
+    bytes[2] = static_cast<unsigned char>(value >> 16);
+    bytes[3] = static_cast<unsigned char>(value >> 24);
+}
+
+std::string ReadFieldText(const unsigned char* field, size_t width) {
+    const void* nul = std::memchr(field, 0, width);
+    const size_t length = nul ? static_cast<size_t>(static_cast<const unsigned char*>(nul) - field) : width;
+    return std::string(reinterpret_cast<const char*>(field), length);
+}
+
+uint32_t ComputeChecksum(const unsigned char* data, size_t len, ChecksumSign sign) {
+    uint32_t s = 0;
+    for (size_t i = 0; i < len; ++i) {
+        // Only the low byte takes the addition; its carry is dropped.
+        s = (s & 0xFFFFFF00u) | static_cast<uint8_t>(s + data[i]);
+        s = RotateLeft(s, 3);
+    }
+    return sign == ChecksumSign::Minus ? s - kChecksumBias : s + kChecksumBias;
+}
+
+DecodeResult DecodeRuns(unsigned char* destination, const unsigned char* source, size_t length,
+                        size_t capacity) {
+    DecodeResult result;
+    if (length < kChecksumSize) return result;  // TooShort
+
+    const size_t payloadEnd = length - kChecksumSize;
+    result.storedChecksum = ReadLE32(source + payloadEnd);
+    result.status = DecodeStatus::Complete;
+
+    size_t p = 0;
+    size_t w = 0;
+    while (p < payloadEnd) {
+        const int control = static_cast<signed char>(source[p]);
+        const size_t available = payloadEnd - p - 1;  // payload bytes after the control byte
+        if (control >= 0) {
+            const size_t count = static_cast<size_t>(control) + 1;
+            if (count > available) { result.status = DecodeStatus::SourceOverrun; break; }
+            if (count > capacity - w) { result.status = DecodeStatus::DestinationOverrun; break; }
+            std::memcpy(destination + w, source + p + 1, count);
+            p += count + 1;
+            w += count;
+        } else {
+            const size_t count = static_cast<size_t>(1 - control);
+            if (available < 1) { result.status = DecodeStatus::SourceOverrun; break; }
+            if (count > capacity - w) { result.status = DecodeStatus::DestinationOverrun; break; }
+            std::memset(destination + w, source[p + 1], count);
+            p += 2;
+            w += count;
+        }
+    }
+    result.bytesWritten = w;
+    return result;
+}
+
+Run FindRun(const unsigned char* data, size_t size, size_t p, size_t n) {
+    if (n <= 1) return {RunKind::Literal, 1};
+    const unsigned char* s = data + p;
+    if (s[1] == s[0]) {
+        size_t m = 2;
+        while (m < n && s[m] == s[0]) ++m;
+        return {RunKind::Repeat, m};
+    }
+    for (size_t j = 1; j <= n - 1; ++j) {
+        if (p + j + 1 >= size) break;  // a byte past the data never counts as equal
+        if (s[j] == s[j + 1]) return {RunKind::Literal, j};
+    }
+    return {RunKind::Literal, n};
+}
+
+size_t EncodeRuns(const unsigned char* data, size_t size, unsigned char* out) {
+    size_t p = 0;
+    size_t written = 0;
+    while (p < size) {
+        const size_t window = size - p < kMaxRunWindow ? size - p : kMaxRunWindow;
+        const Run run = FindRun(data, size, p, window);
+        if (run.kind == RunKind::Literal) {
+            out[written++] = static_cast<unsigned char>(run.length - 1);
+            std::memcpy(out + written, data + p, run.length);
+            written += run.length;
+        } else {
+            out[written++] = static_cast<unsigned char>(1 - static_cast<int>(run.length));
+            out[written++] = data[p];
+        }
+        p += run.length;
+    }
+    return written;
+}
+
+void ScrambleBlock(unsigned char* block) {
+    for (size_t i = 0; i < kIndexBlockWords; ++i) {
+        unsigned char* word = block + 4 * i;
+        WriteLE32(word, RotateRight(ReadLE32(word) + IndexScrambleKey, 5));
+    }
+}
+
+void UnscrambleBlock(unsigned char* block) {
+    for (size_t i = 0; i < kIndexBlockWords; ++i) {
+        unsigned char* word = block + 4 * i;
+        WriteLE32(word, RotateLeft(ReadLE32(word), 5) - IndexScrambleKey);
+    }
+}
+
+IndexLoadResult LoadIndexBlock(IndexBlock& block, const unsigned char* fileBytes, size_t n) {
+    IndexLoadResult result;
+    if (n == 0) {
+        result.status = IndexLoadStatus::Empty;
+        return result;
+    }
+    if (n < kChecksumSize) {
+        result.status = IndexLoadStatus::TooShort;
+        return result;
+    }
+    // Decode over the scrambled form of the current block, so that bytes a short file
+    // does not reach come back unchanged after unscrambling; commit only on success.
+    IndexBlock work = block;
+    ScrambleBlock(work.data());
+    const DecodeResult decoded = DecodeRuns(work.data(), fileBytes, n, work.size());
+    result.bytesDecoded = decoded.bytesWritten;
+    if (!decoded.WellFormed()) {
+        result.status = IndexLoadStatus::Malformed;
+        return result;
+    }
+    UnscrambleBlock(work.data());
+    block = work;
+    result.status = IndexLoadStatus::Loaded;
+    return result;
+}
+
+std::vector<unsigned char> SaveIndexBlock(const IndexBlock& block) {
+    IndexBlock scrambled = block;
+    ScrambleBlock(scrambled.data());
+    std::vector<unsigned char> out(EncodeRunsBound(kIndexBlockSize) + kChecksumSize, 0);
+    const size_t coded = EncodeRuns(scrambled.data(), scrambled.size(), out.data());
+    WriteLE32(out.data() + coded, ComputeChecksum(out.data(), coded, ChecksumSign::Plus));
+    out.resize(coded + kChecksumSize);
+    return out;
+}
+
+CIndexEntry EntryFromBlock(const IndexBlock& block, int slot) {
+    CIndexEntry entry;
+    entry.m_nSlot = slot;
+    if (slot < 0 || slot >= kIndexSlotCount) return entry;
+    entry.m_strName = ReadFieldText(&block[kNameField.At(slot)], kNameWidth);
+    entry.m_strWinner = ReadFieldText(&block[kWinnerField.At(slot)], kWinnerWidth);
+    entry.m_strFile = ReadFieldText(&block[kFileNameField.At(slot)], kFileNameWidth);
+    entry.m_nValue = static_cast<int32_t>(ReadLE32(&block[kValueField.At(slot)]));
+    return entry;
+}
+
+void RebuildSlot(IndexBlock& block, int slot, const CIndexEntry& entry) {
+    if (slot < 0 || slot >= kIndexSlotCount) return;
+
+    if (entry.m_strName.empty()) std::memset(&block[kNameField.At(slot)], 0, kNameWidth);
+
+    unsigned char* winner = &block[kWinnerField.At(slot)];
+    if (entry.m_strWinner.empty()) {
+        std::memset(winner, 0, kWinnerWidth);
+    } else {
+        const size_t copied = entry.m_strWinner.size() < kWinnerTextMax ? entry.m_strWinner.size() : kWinnerTextMax;
+        std::memcpy(winner, entry.m_strWinner.data(), copied);
+        std::memset(winner + copied, 0, kWinnerTextMax - copied);
+    }
+
+    int32_t value = NO_VALUE;
+    if (!entry.m_strWinner.empty()) value = entry.m_nValue == NO_VALUE ? 0 : entry.m_nValue;
+    WriteLE32(&block[kValueField.At(slot)], static_cast<uint32_t>(value));
+
+    if (entry.m_strFile.empty()) std::memset(&block[kFileNameField.At(slot)], 0, kFileNameWidth);
+}
