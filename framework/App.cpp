@@ -1,0 +1,256 @@
+#include "framework/App.h"
+#include "framework/DocTemplate.h"
+#include "framework/Document.h"
+#include "framework/FileDialogs.h"
+#include "framework/Handles.h"
+#include "framework/Resources.h"
+#include <commctrl.h>
+#include <cstdlib>
+
+namespace {
+
+CWinApp* g_app = nullptr;
+const UINT kAppTitleStringId = 0xE000;
+
+}  // namespace
+
+CWinApp::CWinApp() {
+    g_app = this;
+}
+
+CWinApp::~CWinApp() {
+    if (g_app == this) g_app = nullptr;
+}
+
+CWinApp* CWinApp::Current() {
+    return g_app;
+}
+
+const char* CWinApp::AppTitle() {
+    return (g_app && !g_app->m_strAppName.empty()) ? g_app->m_strAppName.c_str() : "";
+}
+
+int CWinApp::Run() {
+    MSG msg;
+    long idleCount = 0;
+    for (;;) {
+        while (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            if (!OnIdle(idleCount++)) {
+                WaitMessage();
+                idleCount = 0;
+            }
+        }
+        if (!GetMessageA(&msg, nullptr, 0, 0)) break;
+        if (!PreTranslateMessage(&msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    int code = ExitInstance();
+    return code ? code : static_cast<int>(msg.wParam);
+}
+
+bool CWinApp::PreTranslateMessage(MSG* msg) {
+    return m_pMainWnd && m_pMainWnd->m_hWnd && m_pMainWnd->PreTranslateMessage(msg);
+}
+
+bool CWinApp::OnIdle(long count) {
+    if (count == 0 && m_pMainWnd && m_pMainWnd->m_hWnd) m_pMainWnd->OnIdleUpdate();
+    return false;
+}
+
+std::string CWinApp::GetAppRegistryPath() const {
+    if (m_strRegistryKey.empty()) return {};
+    return "Software\\" + m_strRegistryKey + "\\" + m_strAppName;
+}
+
+void CWinApp::SetRegistryKey(const char* company) {
+    m_strRegistryKey = company ? company : "";
+}
+
+std::string CWinApp::GetProfileString(const char* section, const char* entry, const char* fallback) const {
+    std::string keyPath = GetAppRegistryPath();
+    if (keyPath.empty()) return fallback;
+    HKEY raw = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, (keyPath + "\\" + section).c_str(), 0, KEY_READ, &raw) != ERROR_SUCCESS)
+        return fallback;
+    UniqueRegKey key(raw);
+    char buffer[1024];
+    DWORD size = sizeof buffer - 1, type = 0;
+    if (RegQueryValueExA(key.Get(), entry, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) != ERROR_SUCCESS ||
+        (type != REG_SZ && type != REG_EXPAND_SZ))
+        return fallback;
+    // The stored size is not trusted to include, or stop at, a terminator.
+    size = size < sizeof buffer - 1 ? size : sizeof buffer - 1;
+    buffer[size] = '\0';
+    return buffer;
+}
+
+bool CWinApp::WriteProfileString(const char* section, const char* entry, const char* value) {
+    std::string keyPath = GetAppRegistryPath();
+    if (keyPath.empty()) return false;
+    HKEY raw = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, (keyPath + "\\" + section).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &raw,
+                        nullptr) != ERROR_SUCCESS)
+        return false;
+    UniqueRegKey key(raw);
+    if (!value) return RegDeleteValueA(key.Get(), entry) == ERROR_SUCCESS;
+    return RegSetValueExA(key.Get(), entry, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                          static_cast<DWORD>(strlen(value) + 1)) == ERROR_SUCCESS;
+}
+
+unsigned CWinApp::GetProfileInt(const char* section, const char* entry, unsigned fallback) const {
+    std::string keyPath = GetAppRegistryPath();
+    HKEY raw = nullptr;
+    if (keyPath.empty() ||
+        RegOpenKeyExA(HKEY_CURRENT_USER, (keyPath + "\\" + section).c_str(), 0, KEY_READ, &raw) != ERROR_SUCCESS)
+        return fallback;
+    UniqueRegKey key(raw);
+    DWORD value = 0, size = sizeof value, type = 0;
+    if (RegQueryValueExA(key.Get(), entry, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS ||
+        type != REG_DWORD || size != sizeof value)
+        return fallback;
+    return value;
+}
+
+bool CWinApp::WriteProfileInt(const char* section, const char* entry, unsigned value) {
+    std::string keyPath = GetAppRegistryPath();
+    HKEY raw = nullptr;
+    if (keyPath.empty() || RegCreateKeyExA(HKEY_CURRENT_USER, (keyPath + "\\" + section).c_str(), 0, nullptr, 0,
+                                           KEY_WRITE, nullptr, &raw, nullptr) != ERROR_SUCCESS)
+        return false;
+    UniqueRegKey key(raw);
+    DWORD v = value;
+    return RegSetValueExA(key.Get(), entry, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), sizeof v) ==
+           ERROR_SUCCESS;
+}
+
+void CWinApp::LoadStdProfileSettings(unsigned maxRecentFiles) {
+    m_pRecentFileList = std::make_unique<CRecentFileList>("Recent File List", "File%u", maxRecentFiles);
+    m_pRecentFileList->ReadList(*this);
+    (void)GetProfileInt("Settings", "PreviewPages", 0);
+}
+
+void CWinApp::AddToRecentFileList(const std::string& path) {
+    if (!m_pRecentFileList) return;
+    m_pRecentFileList->Add(path);
+    m_pRecentFileList->WriteList(*this);
+}
+
+void CWinApp::AddDocTemplate(CSingleDocTemplate* tmpl) {
+    m_pDocTemplate.reset(tmpl);
+}
+
+CDocument* CWinApp::OpenDocumentFile(const char* path) {
+    return m_pDocTemplate ? m_pDocTemplate->OpenDocumentFile(path) : nullptr;
+}
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& info) const {
+    ParseCommandLine(info, __argc, __argv);
+}
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& info, int argc, char** argv) const {
+    for (int i = 1; i < argc && argv && argv[i]; ++i) {
+        const char* arg = argv[i];
+        if (arg[0] == '/' || arg[0] == '-') {
+            const char* flag = arg + 1;
+            if (!lstrcmpiA(flag, "p")) info.m_nShellCommand = CCommandLineInfo::FilePrint;
+            else if (!lstrcmpiA(flag, "pt")) info.m_nShellCommand = CCommandLineInfo::FilePrintTo;
+            else if (!lstrcmpiA(flag, "dde")) info.m_nShellCommand = CCommandLineInfo::FileDDE;
+            continue;
+        }
+        if (info.m_strFileName.empty()) {
+            info.m_strFileName = arg;
+            if (info.m_nShellCommand == CCommandLineInfo::FileNew) info.m_nShellCommand = CCommandLineInfo::FileOpen;
+        }
+    }
+}
+
+bool CWinApp::ProcessShellCommand(const CCommandLineInfo& info) {
+    switch (info.m_nShellCommand) {
+    case CCommandLineInfo::FileNew:
+        return OpenDocumentFile(nullptr) != nullptr;
+    case CCommandLineInfo::FileOpen:
+        return OpenDocumentFile(info.m_strFileName.c_str()) != nullptr;
+    default:
+        // Printing and DDE requests from the shell are not served; there is nothing to show.
+        return false;
+    }
+}
+
+void CWinApp::RegisterShellFileTypes(bool compatibility) const {
+    if (!m_pDocTemplate) return;
+    const std::string ext = m_pDocTemplate->GetDocString(CSingleDocTemplate::filterExt);
+    const std::string id = m_pDocTemplate->GetDocString(CSingleDocTemplate::regFileTypeId);
+    const std::string name = m_pDocTemplate->GetDocString(CSingleDocTemplate::regFileTypeName);
+    if (ext.empty() || id.empty()) return;
+    char module[MAX_PATH];
+    DWORD n = GetModuleFileNameA(nullptr, module, sizeof module);
+    if (n == 0 || n >= sizeof module) return;
+    const std::string exe = std::string("\"") + module + "\"";
+
+    auto setDefault = [](const std::string& key, const std::string& value) {
+        HKEY raw = nullptr;
+        if (RegCreateKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &raw, nullptr) !=
+            ERROR_SUCCESS)
+            return;  // registration is a convenience; without rights the program still works
+        UniqueRegKey k(raw);
+        RegSetValueExA(k.Get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>(value.size() + 1));
+    };
+    setDefault(id, name);
+    setDefault(id + "\\DefaultIcon", std::string(module) + ",0");
+    setDefault(id + "\\shell\\open\\command", exe + " \"%1\"");
+    if (compatibility) {
+        setDefault(id + "\\shell\\print\\command", exe + " /p \"%1\"");
+        setDefault(id + "\\shell\\printto\\command", exe + " /pt \"%1\" \"%2\" \"%3\" \"%4\"");
+    }
+    setDefault(ext, id);
+}
+
+void CWinApp::OnFileNew() {
+    OpenDocumentFile(nullptr);
+}
+
+void CWinApp::OnFileOpen() {
+    if (!m_pDocTemplate) return;
+    std::string path;
+    if (PromptForFileName(*m_pDocTemplate, true, std::string(), path)) OpenDocumentFile(path.c_str());
+}
+
+void CWinApp::OnOpenRecentFile(UINT id) {
+    size_t index = id - CRecentFileList::kFirstCommand;
+    if (!m_pRecentFileList || index >= m_pRecentFileList->GetCount()) return;
+    std::string path = (*m_pRecentFileList)[index];
+    if (!OpenDocumentFile(path.c_str()) && GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        m_pRecentFileList->Remove(index);
+        m_pRecentFileList->WriteList(*this);
+    }
+}
+
+bool CWinApp::OnCmdMsg(UINT id, CCmdUI* pUI) {
+    if (m_pRecentFileList && id >= CRecentFileList::kFirstCommand && id < CRecentFileList::kFirstCommand + 4) {
+        if (id - CRecentFileList::kFirstCommand >= m_pRecentFileList->GetCount()) {
+            if (pUI) pUI->Enable(false);
+            return pUI != nullptr;
+        }
+        if (pUI) pUI->Enable(true);
+        else OnOpenRecentFile(id);
+        return true;
+    }
+    return false;
+}
+
+int RunApplication(HINSTANCE instance) {
+    CWinApp* app = CWinApp::Current();
+    if (!app) return 1;
+    app->m_hInstance = instance;
+    if (app->m_strAppName.empty()) app->m_strAppName = LoadResourceString(kAppTitleStringId);
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_COOL_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&icc);
+    if (!app->InitInstance()) {
+        if (app->m_pMainWnd && app->m_pMainWnd->m_hWnd) ::DestroyWindow(app->m_pMainWnd->m_hWnd);
+        return app->ExitInstance();
+    }
+    return app->Run();
+}

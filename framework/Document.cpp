@@ -1,0 +1,100 @@
+#include "framework/Document.h"
+#include "framework/App.h"
+#include "framework/Archive.h"
+#include "framework/DocTemplate.h"
+#include "framework/FileDialogs.h"
+#include "framework/FileErrors.h"
+#include "framework/MessageBox.h"
+#include "framework/SafeSave.h"
+#include "framework/Handles.h"
+
+void CDocument::SetPathName(const std::string& path, bool addToRecentFiles) {
+    char full[MAX_PATH * 2];
+    DWORD n = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+    m_strPathName = (n > 0 && n < sizeof full) ? std::string(full, n) : path;
+    if (addToRecentFiles && CWinApp::Current()) CWinApp::Current()->AddToRecentFileList(m_strPathName);
+}
+
+std::string CDocument::GetTitle() const {
+    if (m_strPathName.empty())
+        return m_pDocTemplate ? m_pDocTemplate->GetDocString(CSingleDocTemplate::fileNewName) : std::string();
+    size_t slash = m_strPathName.find_last_of("\\/");
+    return slash == std::string::npos ? m_strPathName : m_strPathName.substr(slash + 1);
+}
+
+bool CDocument::OnNewDocument() {
+    DeleteContents();
+    m_strPathName.clear();
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDocument::OnOpenDocument(const char* path) {
+    UniqueFile file(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+        ShowMessageBox(nullptr, DescribeOpenFailure(path, GetLastError()).c_str(), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    CArchive archive(file.Get(), CArchive::load);
+    Serialize(archive);
+    if (archive.Failed()) {
+        ShowMessageBox(nullptr, DescribeOpenFailure(path, archive.LastError()).c_str(), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDocument::OnSaveDocument(const char* path) {
+    DWORD error = SaveFileSafely(path, [this](CArchive& ar) { Serialize(ar); });
+    if (error != ERROR_SUCCESS) {
+        ShowMessageBox(nullptr, DescribeSaveFailure(path, error).c_str(), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+void CDocument::OnCloseDocument() {
+    DeleteContents();
+}
+
+bool CDocument::SaveModified() {
+    if (!IsModified()) return true;
+    std::string prompt = "Save changes to " + GetTitle() + "?";
+    switch (ShowMessageBox(nullptr, prompt.c_str(), MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    case IDCANCEL:
+        return false;
+    case IDYES:
+        return DoSave(m_strPathName);
+    default:
+        return true;
+    }
+}
+
+bool CDocument::DoSave(const std::string& path) {
+    std::string target = path;
+    if (target.empty()) {
+        if (!m_pDocTemplate || !PromptForFileName(*m_pDocTemplate, false, GetTitle(), target)) return false;
+    }
+    if (!OnSaveDocument(target.c_str())) return false;
+    SetPathName(target);
+    return true;
+}
+
+void CDocument::OnFileSave() {
+    DoSave(m_strPathName);
+}
+
+void CDocument::OnFileSaveAs() {
+    DoSave(std::string());
+}
+
+bool CDocument::OnCmdMsg(UINT id, CCmdUI* pUI) {
+    static const CommandEntry<CDocument> kCommands[] = {
+        {0xE103, &CDocument::OnFileSave, nullptr},
+        {0xE104, &CDocument::OnFileSaveAs, nullptr},
+    };
+    return DispatchCommand(*this, kCommands, id, pUI);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// A document: the data of one open file, its path and its modified flag. It holds no window;
+// the template connects it to its view.
+#include "framework/CmdTarget.h"
+#include <string>
+
+class CArchive;
+class CView;
+class CSingleDocTemplate;
+
+class CDocument : public CCmdTarget {
+public:
+    CDocument() = default;
+    ~CDocument() override = default;
+    CDocument(const CDocument&) = delete;
+    CDocument& operator=(const CDocument&) = delete;
+
+    const std::string& GetPathName() const { return m_strPathName; }
+    void SetPathName(const std::string& path, bool addToRecentFiles = true);
+    // The name shown to the user: the file's name, or the template's new-file name.
+    std::string GetTitle() const;
+
+    bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+
+    virtual void Serialize(CArchive& ar) { (void)ar; }
+    virtual bool OnNewDocument();
+    virtual bool OnOpenDocument(const char* path);
+    virtual bool OnSaveDocument(const char* path);
+    virtual void OnCloseDocument();
+    virtual void DeleteContents() {}
+
+    // Asks "Save changes to ...?" when modified; false means the user cancelled or the save failed.
+    virtual bool SaveModified();
+    // Saves to path, or asks for a name first when path is empty.
+    bool DoSave(const std::string& path);
+
+    void OnFileSave();
+    void OnFileSaveAs();
+    bool OnCmdMsg(UINT id, CCmdUI* pUI) override;
+
+    CView* m_pView = nullptr;
+    CSingleDocTemplate* m_pDocTemplate = nullptr;
+
+private:
+    std::string m_strPathName;
+    bool m_bModified = false;
+};

@@ -1,0 +1,32 @@
+#include "framework/FileDialogs.h"
+#include "framework/App.h"
+#include "framework/DocTemplate.h"
+#include <commdlg.h>
+#include <vector>
+
+bool PromptForFileName(const CSingleDocTemplate& tmpl, bool open, const std::string& initialName, std::string& chosen) {
+    const std::string filterName = tmpl.GetDocString(CSingleDocTemplate::filterName);
+    const std::string extension = tmpl.GetDocString(CSingleDocTemplate::filterExt);  // ".idx"
+
+    // "Name\0*.idx\0All Files (*.*)\0*.*\0\0"
+    std::string filter;
+    if (!filterName.empty() && !extension.empty()) filter += filterName + '\0' + "*" + extension + '\0';
+    filter += std::string("All Files (*.*)") + '\0' + "*.*" + '\0' + '\0';
+
+    std::vector<char> file(MAX_PATH * 2, '\0');
+    if (!open) initialName.copy(file.data(), file.size() - 1);
+
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = sizeof ofn;
+    CWinApp* app = CWinApp::Current();
+    ofn.hwndOwner = (app && app->m_pMainWnd) ? app->m_pMainWnd->m_hWnd : nullptr;
+    ofn.lpstrFilter = filter.c_str();
+    ofn.lpstrFile = file.data();
+    ofn.nMaxFile = static_cast<DWORD>(file.size());
+    ofn.lpstrDefExt = extension.empty() ? nullptr : extension.c_str() + 1;
+    ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | (open ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT);
+    BOOL ok = open ? GetOpenFileNameA(&ofn) : GetSaveFileNameA(&ofn);
+    if (!ok) return false;
+    chosen = file.data();
+    return true;
+}

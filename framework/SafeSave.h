@@ -1,0 +1,12 @@
+#pragma once
+// Writes a file so that the old one survives every failure: the new content goes to a temporary
+// file beside the target, is flushed, and only then renamed over the target.
+#include <windows.h>
+#include <functional>
+#include <string>
+
+class CArchive;
+
+// Runs write(archive) into a temporary file and replaces path with it. Answers ERROR_SUCCESS or the
+// Win32 error that stopped the save; on failure the target is untouched and the temporary removed.
+DWORD SaveFileSafely(const std::string& path, const std::function<void(CArchive&)>& write);

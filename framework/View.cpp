@@ -1,0 +1,76 @@
+#include "framework/View.h"
+#include "framework/DataExchange.h"
+#include "framework/Document.h"
+
+bool CView::CreateView(HWND parent, UINT id) {
+    static ATOM atom = [] {
+        WNDCLASSA wc{};
+        wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+        wc.lpszClassName = "TolvaView";
+        return RegisterClassA(&wc);
+    }();
+    (void)atom;
+    RECT rc{0, 0, 0, 0};
+    return CreateEx(WS_EX_CLIENTEDGE, "TolvaView", "", WS_CHILD | WS_VISIBLE, rc, parent, id);
+}
+
+bool CView::OnCmdMsg(UINT id, CCmdUI* pUI) {
+    return CWnd::OnCmdMsg(id, pUI) || (m_pDocument && m_pDocument->OnCmdMsg(id, pUI));
+}
+
+bool CFormView::CreateView(HWND parent, UINT id) {
+    HWND hwnd;
+    {
+        CreationScope scope(this);
+        hwnd = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(m_nTemplateId), parent,
+                                  &CFormView::DialogProc, 0);
+    }
+    if (!hwnd || hwnd != m_hWnd) return false;
+    SetWindowLongPtrA(hwnd, GWLP_ID, id);
+    RECT rc;
+    ::GetWindowRect(hwnd, &rc);
+    m_formSize = {rc.right - rc.left, rc.bottom - rc.top};
+    return true;
+}
+
+bool CFormView::UpdateData(bool saveAndValidate) {
+    CDataExchange dx(this, saveAndValidate);
+    DoDataExchange(&dx);
+    return true;
+}
+
+void CFormView::OnInitialUpdate() {
+    UpdateData(false);
+}
+
+void CFormView::ResizeParentToFit(bool shrinkOnly) {
+    HWND frame = GetParent();
+    if (!frame) return;
+    RECT viewRect, frameRect;
+    ::GetWindowRect(m_hWnd, &viewRect);
+    ::GetWindowRect(frame, &frameRect);
+    // The frame's size less the view's current size is what the bars and borders take.
+    int chromeW = (frameRect.right - frameRect.left) - (viewRect.right - viewRect.left);
+    int chromeH = (frameRect.bottom - frameRect.top) - (viewRect.bottom - viewRect.top);
+    int w = m_formSize.cx + chromeW, h = m_formSize.cy + chromeH;
+    int curW = frameRect.right - frameRect.left, curH = frameRect.bottom - frameRect.top;
+    if (shrinkOnly) {
+        w = w < curW ? w : curW;
+        h = h < curH ? h : curH;
+    }
+    if (w != curW || h != curH) SetWindowPos(frame, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool CFormView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (message == WM_ERASEBKGND) {
+        RECT rc = GetClientRect();
+        FillRect(reinterpret_cast<HDC>(wParam), &rc, GetSysColorBrush(COLOR_BTNFACE));
+        result = 1;
+        return true;
+    }
+    return CView::OnMessage(message, wParam, lParam, result);
+}

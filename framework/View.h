@@ -1,0 +1,47 @@
+#pragma once
+// A view shows its document inside the frame; a form view is built from a dialog template.
+#include "framework/Wnd.h"
+
+class CDocument;
+class CDataExchange;
+
+class CView : public CWnd {
+public:
+    CDocument* GetDocument() const { return m_pDocument; }
+    void SetDocument(CDocument* doc) { m_pDocument = doc; }
+
+    // Creates the view's window as a child of the frame.
+    virtual bool CreateView(HWND parent, UINT id);
+    // After every open, and once at start.
+    virtual void OnInitialUpdate() {}
+
+    bool OnCmdMsg(UINT id, CCmdUI* pUI) override;
+
+protected:
+    CDocument* m_pDocument = nullptr;
+};
+
+class CFormView : public CView {
+public:
+    explicit CFormView(UINT templateId) : m_nTemplateId(templateId) {}
+
+    bool CreateView(HWND parent, UINT id) override;
+    void OnInitialUpdate() override;
+
+    // Moves data between the form's controls and their objects.
+    virtual void DoDataExchange(CDataExchange* pDX) { (void)pDX; }
+    bool UpdateData(bool saveAndValidate = true);
+
+    // The form's size at creation, in pixels.
+    SIZE GetFormSize() const { return m_formSize; }
+    // Makes the parent frame just big enough for the form; with shrinkOnly it never grows.
+    void ResizeParentToFit(bool shrinkOnly = true);
+
+protected:
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+private:
+    static INT_PTR CALLBACK DialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+    UINT m_nTemplateId;
+    SIZE m_formSize{};
+};
