@@ -19,6 +19,11 @@ public:
     // Writes all count bytes or records the failure (see Failed()).
     void Write(const void* buffer, size_t count);
 
+    // Marks the stream as unusable (for example content that does not decode).
+    void Fail(DWORD error) {
+        m_bFailed = true;
+        m_dwError = error;
+    }
     bool Failed() const { return m_bFailed; }
     DWORD LastError() const { return m_dwError; }
 

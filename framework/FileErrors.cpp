@@ -20,6 +20,9 @@ std::string Reason(const std::string& path, DWORD error, bool writing) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
         return "Disk is full.";
+    case ERROR_BAD_FORMAT:
+    case ERROR_INVALID_DATA:
+        return path + " is damaged or is not a file of this kind; it was left as it is.";
     case ERROR_SUCCESS:
         return {};
     default:

@@ -31,6 +31,7 @@ bool CFormView::CreateView(HWND parent, UINT id) {
     }
     if (!hwnd || hwnd != m_hWnd) return false;
     SetWindowLongPtrA(hwnd, GWLP_ID, id);
+    ShowWindow(hwnd, SW_SHOW);
     RECT rc;
     ::GetWindowRect(hwnd, &rc);
     m_formSize = {rc.right - rc.left, rc.bottom - rc.top};

@@ -1,0 +1,37 @@
+#include "index/GameLocation.h"
+#include "framework/Handles.h"
+
+namespace {
+
+const char kSetupKey[] = "Software\\Fish Technology Group\\RollerCoaster Tycoon Setup";
+const DWORD kPathBufferSize = 260;
+
+}  // namespace
+
+GameLocation ReadGameLocation() {
+    GameLocation game;
+    HKEY raw = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSetupKey, 0, KEY_READ, &raw) != ERROR_SUCCESS) return game;
+    UniqueRegKey key(raw);
+    game.keyFound = true;
+
+    char buffer[kPathBufferSize + 1] = {};
+    DWORD size = kPathBufferSize;
+    if (RegQueryValueExA(key.Get(), "Path", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size) != ERROR_SUCCESS)
+        return game;
+    // Whatever the value's type, it is used as text; its stored length is not trusted.
+    buffer[size < kPathBufferSize ? size : kPathBufferSize] = '\0';
+    game.pathFound = true;
+    game.path = buffer;
+    return game;
+}
+
+std::string StartupIndexPath(const GameLocation& game) {
+    if (!game.keyFound) return "sc.idx";
+    std::string directory = game.pathFound ? game.path + "\\Scenarios\\" : std::string();
+    return directory + "sc.idx";
+}
+
+std::string ScenarioDirectory(const GameLocation& game) {
+    return (game.pathFound ? game.path : std::string()) + "\\Scenarios";
+}

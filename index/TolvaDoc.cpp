@@ -1,0 +1,64 @@
+#include "index/TolvaDoc.h"
+#include "framework/Archive.h"
+#include "framework/MessageBox.h"
+
+namespace {
+
+// No run codes fewer than one byte per two file bytes, so a longer file cannot be an index.
+constexpr uint64_t kMaxIndexFileSize = EncodeRunsBound(kIndexBlockSize) + kChecksumSize;
+
+}  // namespace
+
+CTolvaDoc::CTolvaDoc() = default;
+
+CIndexEntry* CTolvaDoc::GetEntry(int slot) const {
+    return (slot >= 0 && static_cast<size_t>(slot) < m_entries.size()) ? m_entries[slot].get() : nullptr;
+}
+
+void CTolvaDoc::Serialize(CArchive& ar) {
+    if (ar.IsLoading()) LoadBlock(ar);
+    else StoreBlock(ar);
+}
+
+void CTolvaDoc::LoadBlock(CArchive& ar) {
+    uint64_t length = 0;
+    if (!ar.GetFileLength(length)) return ar.Fail(GetLastError());
+    if (length > kMaxIndexFileSize) return ar.Fail(ERROR_BAD_FORMAT);
+
+    std::vector<unsigned char> buffer(static_cast<size_t>(length), 0);
+    size_t n = ar.Read(buffer.data(), buffer.size());
+    if (ar.Failed()) return;
+    // A file whose runs do not decode into the block is refused whole; the block keeps
+    // the index loaded before, so nothing half-read can later be saved over the file.
+    if (!LoadIndexBlock(m_block, buffer.data(), n).Ok()) ar.Fail(ERROR_BAD_FORMAT);
+}
+
+void CTolvaDoc::StoreBlock(CArchive& ar) const {
+    std::vector<unsigned char> bytes = SaveIndexBlock(m_block);
+    ar.Write(bytes.data(), bytes.size());
+}
+
+bool CTolvaDoc::OnNewDocument() {
+    if (CDocument::OnNewDocument())
+        ShowMessageBox(nullptr, "Warning! Attempt to Create New Index File!", MB_OK);
+    return false;
+}
+
+bool CTolvaDoc::OnOpenDocument(const char* path) {
+    if (!CDocument::OnOpenDocument(path)) return false;
+    m_entries.clear();
+    m_entries.reserve(kIndexSlotCount);
+    for (int slot = 0; slot < kIndexSlotCount; ++slot)
+        m_entries.push_back(std::make_unique<CIndexEntry>(EntryFromBlock(m_block, slot)));
+    return true;
+}
+
+bool CTolvaDoc::OnSaveDocument(const char* path) {
+    if (IsModified()) RebuildBlockFromEntries(m_block, m_entries);
+    return CDocument::OnSaveDocument(path);
+}
+
+void CTolvaDoc::OnCloseDocument() {
+    m_entries.clear();
+    CDocument::OnCloseDocument();
+}

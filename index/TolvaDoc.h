@@ -1,0 +1,30 @@
+#pragma once
+// The scenario index document: the 14,864-byte index block as read from sc.idx, and the
+// 128 editable entries made from it. The block is rebuilt from the entries only on save.
+#include "framework/Document.h"
+#include "index/IndexEntry.h"
+#include "index/ScenarioCodec.h"
+#include <memory>
+#include <vector>
+
+class CTolvaDoc : public CDocument {
+public:
+    CTolvaDoc();
+
+    void Serialize(CArchive& ar) override;
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const char* path) override;
+    bool OnSaveDocument(const char* path) override;
+    void OnCloseDocument() override;
+
+    // The entry of a slot (0 .. 127), or nullptr when there is none.
+    CIndexEntry* GetEntry(int slot) const;
+    const IndexBlock& GetBlock() const { return m_block; }
+
+    IndexBlock m_block{};  // zero-filled until the first index is read
+    std::vector<std::unique_ptr<CIndexEntry>> m_entries;
+
+private:
+    void LoadBlock(CArchive& ar);
+    void StoreBlock(CArchive& ar) const;
+};

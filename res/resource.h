@@ -1,0 +1,17 @@
+#pragma once
+// Resource identifiers.
+#define IDR_MAINFRAME 128
+#define IDR_RECENT_FILES 130
+#define IDD_ABOUTBOX 100
+#define IDD_TOLVA_FORM 101
+#define IDC_GRID 1002
+#ifndef IDC_STATIC
+#define IDC_STATIC (-1)
+#endif
+#define IDB_STATUS_IMAGES 136
+#define IDB_LEGEND_OK 137
+#define IDB_LEGEND_MISSING 139
+#define IDB_LEGEND_DUPLICATE 140
+#define IDB_LEGEND_INVALID 141
+
+#define ID_TOOLS_REPAIR_INDEX 0x8005
