@@ -75,7 +75,7 @@ DecodeResult DecodeRuns(unsigned char* destination, const unsigned char* source,
     return result;
 }
 
-Run FindRun(const unsigned char* data, size_t size, size_t p, size_t n) {
+RunChoice FindRun(const unsigned char* data, size_t size, size_t p, size_t n) {
     if (n <= 1) return {RunKind::Literal, 1};
     const unsigned char* s = data + p;
     if (s[1] == s[0]) {
@@ -95,7 +95,7 @@ size_t EncodeRuns(const unsigned char* data, size_t size, unsigned char* out) {
     size_t written = 0;
     while (p < size) {
         const size_t window = size - p < kMaxRunWindow ? size - p : kMaxRunWindow;
-        const Run run = FindRun(data, size, p, window);
+        const RunChoice run = FindRun(data, size, p, window);
         if (run.kind == RunKind::Literal) {
             out[written++] = static_cast<unsigned char>(run.length - 1);
             std::memcpy(out + written, data + p, run.length);

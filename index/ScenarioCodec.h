@@ -60,7 +60,7 @@ DecodeResult DecodeRuns(unsigned char* destination, const unsigned char* source,
 
 enum class RunKind { Literal, Repeat };
 
-struct Run {
+struct RunChoice {
     RunKind kind;
     size_t length;
 };
@@ -70,7 +70,7 @@ constexpr size_t kMaxRunWindow = 125;
 // The run that codes data[p ..] within a window of n bytes (1 <= n, p + n <= size).
 // A literal run stops just before the first pair of equal bytes; the look-ahead one
 // byte past the window counts only when that byte lies inside data.
-Run FindRun(const unsigned char* data, size_t size, size_t p, size_t n);
+RunChoice FindRun(const unsigned char* data, size_t size, size_t p, size_t n);
 
 // Worst case coded size of `size` bytes (a one-byte literal costs two).
 constexpr size_t EncodeRunsBound(size_t size) { return 2 * size; }
