@@ -1,0 +1,349 @@
+#pragma once
+// CGridCtrl: a grid window ("MFCGridCtrl") of cells with fixed header rows and columns. Each cell
+// has text, image, data word, state, format, colours and font. The grid draws itself through an
+// off-screen buffer, scrolls its non-fixed cells by whole cells, moves a focus cell with the
+// keyboard and keeps a selection of cells.
+#include "framework/DataExchange.h"
+#include "framework/Gdi.h"
+#include "framework/Wnd.h"
+#include "grid/CellFontTable.h"
+#include "grid/GridCellData.h"
+#include "grid/GridTypes.h"
+#include "grid/SelectedCellMap.h"
+#include "grid/SizeAxis.h"
+#include <memory>
+#include <string>
+#include <vector>
+
+class CGridCtrl : public CWnd {
+public:
+    static constexpr const char* kClassName = "MFCGridCtrl";
+    static constexpr UINT kScrollTimerId = 0x201;
+    static constexpr DWORD kDefaultStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | WS_HSCROLL | WS_VSCROLL;
+
+    enum MouseMode : int {
+        MouseIdle = 0,
+        MouseSelectAll = 1,
+        MouseSelectColumns = 2,
+        MouseSelectRows = 3,
+        MouseSelectCells = 4,
+        MouseOverRowDivider = 6,
+        MouseSizingRow = 7,
+        MouseOverColumnDivider = 8,
+        MouseSizingColumn = 9,
+        MousePrepareEdit = 10,
+        MousePrepareDrag = 11,
+        MouseDragging = 12,
+    };
+
+    CGridCtrl(int rows = 0, int cols = 0, int fixedRows = 0, int fixedCols = 0);
+    ~CGridCtrl() override;
+
+    // --- window ------------------------------------------------------------------------------
+    static bool RegisterGridClass();
+    bool Create(const RECT& rect, HWND parent, UINT id, DWORD style = kDefaultStyle);
+    bool SubclassWindow(HWND hwnd) override;
+    bool IsOleInitialised() const { return m_bOleInitialised; }
+
+    // --- counts ------------------------------------------------------------------------------
+    int GetRowCount() const { return m_nRowCount; }
+    int GetColumnCount() const { return m_nColumnCount; }
+    int GetFixedRowCount() const { return m_nFixedRowCount; }
+    int GetFixedColumnCount() const { return m_nFixedColumnCount; }
+    BOOL SetRowCount(int rows);
+    BOOL SetColumnCount(int cols);
+    BOOL SetFixedRowCount(int fixedRows);
+    BOOL SetFixedColumnCount(int fixedCols);
+
+    int InsertColumn(const char* heading, UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE, int col = -1);
+    int InsertRow(const char* heading, int row = -1);
+    BOOL DeleteColumn(int col);
+    BOOL DeleteRow(int row);
+    BOOL DeleteScrollingRows();
+    BOOL DeleteAllItems();
+
+    // --- cells -------------------------------------------------------------------------------
+    bool IsValidPos(int row, int col) const {
+        return row >= 0 && row < m_nRowCount && col >= 0 && col < m_nColumnCount;
+    }
+    bool IsValidPos(const CCellPos& c) const { return IsValidPos(c.row, c.col); }
+    bool IsValidSpan(const CCellSpan& s) const;
+
+    BOOL SetItem(const GRIDITEM& item);
+    BOOL GetItem(GRIDITEM& item);
+    BOOL SetItemText(int row, int col, const char* text);
+    virtual std::string GetItemText(int row, int col);
+    BOOL SetItemData(int row, int col, LPARAM data);
+    LPARAM GetItemData(int row, int col) const;
+    BOOL SetItemImage(int row, int col, int image);
+    int GetItemImage(int row, int col) const;
+    BOOL SetItemState(int row, int col, UINT state);
+    UINT GetItemState(int row, int col) const;
+    BOOL SetItemFormat(int row, int col, UINT format);
+    UINT GetItemFormat(int row, int col) const;
+    BOOL SetItemBackColor(int row, int col, COLORREF color);
+    COLORREF GetItemBackColor(int row, int col) const;
+    BOOL SetItemTextColor(int row, int col, COLORREF color);
+    COLORREF GetItemTextColor(int row, int col) const;
+    BOOL SetItemFont(int row, int col, const LOGFONTA& font);
+    const LOGFONTA& GetItemFont(int row, int col) const;
+
+    bool IsHeaderCell(int row, int col) const { return row < m_nFixedRowCount || col < m_nFixedColumnCount; }
+    bool CanEditCell(int row, int col) const;
+    bool CanEditCell(const CCellPos& c) const { return CanEditCell(c.row, c.col); }
+    void SetChanged(bool modified = true, int row = -1, int col = -1);
+    bool GetChanged(int row = -1, int col = -1) const;
+    CCellPos GetNextItem(const CCellPos& start, UINT flags) const;
+
+    // --- sizes -------------------------------------------------------------------------------
+    int GetRowHeight(int row) const;
+    int GetColumnWidth(int col) const;
+    BOOL SetRowHeight(int row, int height);
+    BOOL SetColumnWidth(int col, int width);
+    int GetHeaderRowsHeight() const;
+    int GetHeaderColumnsWidth() const;
+    int GetTotalHeight() const;
+    int GetTotalWidth() const;
+    SIZE MeasureText(const char* text, bool bold);
+    virtual SIZE MeasureCell(int row, int col, HDC dc);
+    BOOL FitColumnToText(int col);
+    BOOL FitRowToText(int row);
+    void FitAllColumnsToText();
+    void FitAllRowsToText();
+    void FitAllToText();
+    void StretchColumnsToClient();
+    void StretchRowsToClient();
+    void StretchToClient();
+
+    // --- visibility and repainting -----------------------------------------------------------
+    bool IsCellShown(int row, int col);
+    bool IsCellShown(const CCellPos& c) { return IsCellShown(c.row, c.col); }
+    BOOL InvalidateCell(const CCellPos& cell);
+    BOOL InvalidateSpan(const CCellSpan& span);
+    void EnsureVisible(int row, int col);
+    void EnsureVisible(const CCellPos& c) { EnsureVisible(c.row, c.col); }
+    bool RepaintCell(int row, int col, HDC dc = nullptr);
+    bool RepaintRow(int row);
+    bool RepaintColumn(int col);
+    void SetDrawingEnabled(bool allow, bool resetScrollBars = true);
+    bool IsDrawingEnabled() const { return m_bRedrawEnabled; }
+
+    // --- geometry ----------------------------------------------------------------------------
+    CCellPos GetTopLeftScrollCell();
+    CCellSpan GetVisibleScrollRange(RECT* rect = nullptr);
+    CCellSpan GetFullyVisibleScrollRange();
+    bool GetCellTopLeft(int row, int col, POINT& pt);
+    bool GetCellTopLeft(const CCellPos& c, POINT& pt) { return GetCellTopLeft(c.row, c.col, pt); }
+    bool GetCellBounds(int row, int col, RECT& rect);
+    bool GetCellBounds(const CCellPos& c, RECT& rect) { return GetCellBounds(c.row, c.col, rect); }
+    bool GetSpanBounds(const CCellSpan& span, RECT& rect);
+    bool GetCellTextBounds(int row, int col, RECT& rect);
+    bool GetCellTextBounds(const CCellPos& c, RECT& rect) { return GetCellTextBounds(c.row, c.col, rect); }
+    CCellPos HitTestCell(POINT pt, bool allowFixed = true);
+
+    // --- scroll bars -------------------------------------------------------------------------
+    int GetScrollPosition(int bar, bool track = false) const;
+    void SetScrollPosition(int bar, int pos, bool redraw = true);
+    void UpdateScrollRanges();
+    int GetVertScrollMax() const { return m_nVertScrollMax; }
+    int GetHorzScrollMax() const { return m_nHorzScrollMax; }
+
+    // --- focus and selection -----------------------------------------------------------------
+    LRESULT NotifyOwner(int row, int col, int code);
+    CCellPos GetFocusPos() const { return m_FocusCell; }
+    CCellPos MoveFocusTo(int row, int col);
+    CCellPos MoveFocusTo(const CCellPos& c) { return MoveFocusTo(c.row, c.col); }
+    void SelectSpan(int minRow, int minCol, int maxRow, int maxCol, bool forceRepaint = false);
+    void SelectSpan(const CCellSpan& s, bool forceRepaint = false) {
+        SelectSpan(s.minRow, s.minCol, s.maxRow, s.maxCol, forceRepaint);
+    }
+    void ClearSelection();
+    void SelectWholeGrid();
+    void SelectColumnSpan(const CCellPos& cell);
+    void SelectRowSpan(const CCellPos& cell);
+    void SelectCellSpan(const CCellPos& cell);
+    void ExtendSelectionTo(const CCellPos& cell);
+    int GetSelectedCount() const { return m_SelectedCells.Count(); }
+    std::vector<CCellPos> GetSelectedCells() const { return m_SelectedCells.Cells(); }
+    bool IsCellInSelectionMap(const CCellPos& c) const { return m_SelectedCells.Contains(c); }
+    CCellPos GetSelectionAnchor() const { return m_SelectionAnchor; }
+    void SetSelectionAnchor(const CCellPos& c) { m_SelectionAnchor = c; }
+    int GetMouseMode() const { return m_nMouseMode; }
+    void SetMouseMode(int mode) { m_nMouseMode = mode; }
+
+    // --- grid-wide settings ------------------------------------------------------------------
+    void SetImageList(HIMAGELIST list) { m_pImageList = list; }
+    HIMAGELIST GetImageList() const { return m_pImageList; }
+    void SetTextColor(COLORREF c) { m_crCellText = c; }
+    COLORREF GetTextColor() const { return m_crCellText; }
+    void SetTextBkColor(COLORREF c) { m_crCellBack = c; }
+    COLORREF GetTextBkColor() const { return m_crCellBack; }
+    void SetBkColor(COLORREF c) { m_crGridBack = c; }
+    COLORREF GetBkColor() const { return m_crGridBack; }
+    void SetFixedTextColor(COLORREF c) { m_crHeaderText = c; }
+    COLORREF GetFixedTextColor() const { return m_crHeaderText; }
+    void SetFixedBkColor(COLORREF c) { m_crHeaderBack = c; }
+    COLORREF GetFixedBkColor() const { return m_crHeaderBack; }
+    void SetGridColor(COLORREF c) { m_crGridLine = c; }
+    COLORREF GetGridColor() const { return m_crGridLine; }
+    void SetGridLines(int mode) { m_nGridLineMode = mode; }
+    int GetGridLines() const { return m_nGridLineMode; }
+    void SetEditingEnabled(bool on) { m_bEditEnabled = on; }
+    bool IsEditingEnabled() const { return m_bEditEnabled; }
+    void SetDragDropEnabled(bool on) { m_bDragDropEnabled = on; }
+    bool GetDragDropEnabled() const { return m_bDragDropEnabled; }
+    void SetRowSelectMode(bool on) { m_bRowListMode = on; }
+    bool GetRowSelectMode() const { return m_bRowListMode; }
+    void SetSingleRowSelect(bool on) { m_bSingleRowSelect = on; }
+    bool GetSingleRowSelect() const { return m_bSingleRowSelect; }
+    void SetSelectionEnabled(bool on) { m_bSelectEnabled = on; }
+    bool IsSelectionEnabled() const { return m_bSelectEnabled; }
+    void SetSortOnHeaderClick(bool on) { m_bHeaderClickSorts = on; }
+    bool GetSortOnHeaderClick() const { return m_bHeaderClickSorts; }
+    void SetTabNavigates(bool on) { m_bTabKeyHandled = on; }
+    bool GetTabNavigates() const { return m_bTabKeyHandled; }
+    void SetOffscreenPaint(bool on) { m_bOffscreenPaint = on; }
+    bool GetOffscreenPaint() const { return m_bOffscreenPaint; }
+    void SetTitleTipsEnabled(bool on) { m_bTitleTipsEnabled = on; }
+    bool GetTitleTipsEnabled() const { return m_bTitleTipsEnabled; }
+    void SetRowSizing(bool on) { m_bRowSizingEnabled = on; }
+    bool GetRowSizing() const { return m_bRowSizingEnabled; }
+    void SetColumnSizing(bool on) { m_bColumnSizingEnabled = on; }
+    bool GetColumnSizing() const { return m_bColumnSizingEnabled; }
+    int GetWheelRows() const { return m_nWheelRows; }
+    int GetCellMargin() const { return m_nCellMargin; }
+    int GetDefaultRowHeight() const { return m_nDefRowHeight; }
+    int GetDefaultColumnWidth() const { return m_nDefColumnWidth; }
+    const LOGFONTA& GetDefaultFont() const { return *m_pFontSpec; }
+    HFONT GetGridFont() const { return m_GridFont.Get(); }
+
+    // --- overridable operations --------------------------------------------------------------
+    // Clipboard and editing commands; the grid's own versions do nothing yet.
+    virtual void OnEditCut() {}
+    virtual void OnEditCopy() {}
+    virtual void OnEditPaste() {}
+    virtual void OnEditSelectAll() {}
+    virtual void BeginCellEdit(int row, int col, UINT firstChar) { (void)row; (void)col; (void)firstChar; }
+    virtual void OnHeaderColumnClick(const CCellPos& cell) { (void)cell; }
+    virtual void OnHeaderRowClick(const CCellPos& cell) { (void)cell; }
+
+    virtual void OnDraw(HDC dc);
+    virtual bool PaintHeaderCell(HDC dc, int row, int col, RECT rect);
+    virtual bool PaintCell(HDC dc, int row, int col, RECT rect);
+    void EraseBackground(HDC dc);
+
+    bool OnCmdMsg(UINT id, CCmdUI* pUI) override;
+
+protected:
+    virtual std::unique_ptr<CGridCellData> NewCellData(int row, int col);
+    virtual void FreeCellData(CGridCellData& cell, int row, int col);
+
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+    // Message handlers.
+    void OnPaint();
+    LRESULT OnSetFont(HFONT font, bool redraw);
+    LRESULT OnGetFont() const { return reinterpret_cast<LRESULT>(m_GridFont.Get()); }
+    void OnSysColorChange();
+    void OnHScroll(UINT code, UINT pos);
+    void OnVScroll(UINT code, UINT pos);
+    void OnSize(UINT type, int cx, int cy);
+    UINT OnGetDlgCode();
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    LRESULT OnMouseWheel(UINT keys, short delta, POINT pt);
+    void OnTimer(UINT_PTR id);
+    void OnCaptureChanged(HWND gaining);
+
+private:
+    using CGridRow = std::vector<std::unique_ptr<CGridCellData>>;
+
+    CGridCellData* Cell(int row, int col) const {
+        return IsValidPos(row, col) ? m_Rows[row][col].get() : nullptr;
+    }
+    void Repaint() { if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE); }
+    bool CanRedraw() const { return m_hWnd && m_bRedrawEnabled; }
+    void ApplyFont(HFONT font);
+    void ApplyDefaultFont();
+    void SetDefaultFont(const LOGFONTA& lf);
+    void DestroyCell(int row, int col);
+    void ReadSystemColors();
+    static int ReadWheelRows();
+    void InitializeOle();
+    HDC MeasuringDC();
+    void OnScroll(bool vertical, UINT code);
+    void DrawCellImage(HDC dc, const GRIDITEM& item, RECT& rect);
+    void DrawCellContent(HDC dc, const GRIDITEM& item, RECT rect);
+    void RedrawForSelection(const CCellPos& cell, HDC dc);
+    void RepaintFocusHeaders(const CCellPos& cell, bool columnChanged, bool rowChanged);
+
+    // counts and storage
+    int m_nRowCount = 0;
+    int m_nFixedRowCount = 0;
+    int m_nColumnCount = 0;
+    int m_nFixedColumnCount = 0;
+    CSizeAxis m_RowHeights;
+    CSizeAxis m_ColumnWidths;
+    int m_nCellMargin = 0;
+    int m_nDefColumnWidth = 30;
+    int m_nDefRowHeight = 10;
+    CCellFontTable m_Fonts;
+    const LOGFONTA* m_pFontSpec = nullptr;  // the default font, interned in m_Fonts
+    UniqueFont m_GridFont;
+    HIMAGELIST m_pImageList = nullptr;
+    std::vector<CGridRow> m_Rows;
+
+    // mouse and selection
+    int m_nMouseMode = MouseIdle;
+    POINT m_ptClickDown{};
+    POINT m_ptLastMouse{};
+    CCellPos m_ClickDownCell;
+    CCellPos m_SelectionAnchor;
+    CCellPos m_FocusCell;
+    CSelectedCellMap m_SelectedCells;
+    CSelectedCellMap m_PrevSelectedCells;
+
+    // sorting
+    int m_nSortedColumn = -1;
+    bool m_bSortAscending = true;
+
+    // grid-wide settings
+    COLORREF m_crCellText = 0;
+    COLORREF m_crCellBack = 0;
+    COLORREF m_crGridBack = 0;
+    COLORREF m_crHeaderText = 0;
+    COLORREF m_crHeaderBack = 0;
+    COLORREF m_crGridLine = RGB(192, 192, 192);
+    COLORREF m_crSysWindowText = 0;
+    COLORREF m_crSysWindow = 0;
+    COLORREF m_crSys3DFace = 0;
+    COLORREF m_crSys3DShadow = 0;
+    int m_nGridLineMode = GRIDLINES_BOTH;
+    bool m_bEditEnabled = true;
+    bool m_bGridModified = false;
+    bool m_bDragDropEnabled = true;
+    bool m_bRowListMode = false;
+    bool m_bSingleRowSelect = false;
+    bool m_bRedrawEnabled = true;
+    bool m_bSelectEnabled = true;
+    bool m_bHeaderClickSorts = true;
+    bool m_bTabKeyHandled = true;
+    bool m_bOffscreenPaint = true;
+    bool m_bTitleTipsEnabled = true;
+    bool m_bRowSizingEnabled = true;
+    bool m_bColumnSizingEnabled = true;
+    int m_nSizingHitRange = 3;
+    int m_nScrollTimerInterval = 25;
+    int m_nWheelRows = 3;
+
+    // scrolling
+    int m_nVertScrollMax = 0;
+    int m_nHorzScrollMax = 0;
+    UINT_PTR m_nScrollTimerId = 0;
+
+    bool m_bOleInitialised = false;
+    std::unique_ptr<CMemoryDC> m_pMeasureDC;  // text measuring without a window DC per call
+};
+
+// Binds a form's custom control to a grid object (the grid keeps its window from then on).
+void ExchangeGridControl(CDataExchange* dx, int id, CGridCtrl& grid);
