@@ -1,0 +1,44 @@
+#pragma once
+// Runs the real application object in the test process: frame, document, view and grid, built
+// from the program's own resources, with message boxes captured.
+#include "app/TolvaApp.h"
+#include "framework/DocTemplate.h"
+#include "index/TolvaDoc.h"
+#include "index/TolvaView.h"
+#include "tests/support/TestSupport.h"
+#include "tools/GameGen.h"
+#include <gtest/gtest.h>
+#include <memory>
+
+class AppFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_app = std::make_unique<CTolvaApp>();
+        m_app->m_strAppName = "Tolva";
+    }
+    void TearDown() override {
+        m_app.reset();
+        testing_support::PumpMessages();
+    }
+
+    // Writes the game into a fresh folder and points the setup key at it.
+    void MakeGame(const gamegen::GameSpec& spec) {
+        std::string error;
+        ASSERT_TRUE(gamegen::WriteGame(m_dir.Path(), spec, error)) << error;
+        m_key = std::make_unique<testing_support::GameKeyOverride>(testing_support::GameKeyOverride::WithPath,
+                                                                   m_dir.Path());
+    }
+    std::string IndexPath() const { return m_dir.Path() + "\\Scenarios\\sc.idx"; }
+    std::string ScenarioPath(const std::string& name) const { return m_dir.Path() + "\\Scenarios\\" + name; }
+
+    bool Start() { return m_app->InitInstance(); }
+    CTolvaDoc* Doc() const { return static_cast<CTolvaDoc*>(m_app->GetDocTemplate()->GetDocument()); }
+    CTolvaView* View() const { return static_cast<CTolvaView*>(Doc()->m_pView); }
+    CGridCtrl& Grid() const { return View()->m_grid; }
+    HWND Frame() const { return m_app->m_pMainWnd ? m_app->m_pMainWnd->m_hWnd : nullptr; }
+
+    testing_support::TempDir m_dir;
+    testing_support::MessageBoxCapture m_boxes{IDNO};
+    std::unique_ptr<testing_support::GameKeyOverride> m_key;
+    std::unique_ptr<CTolvaApp> m_app;
+};

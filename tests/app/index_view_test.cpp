@@ -1,0 +1,251 @@
+#include "tests/app/AppFixture.h"
+#include "index/ScenarioStatus.h"
+#include "res/resource.h"
+
+using testing_support::GameKeyOverride;
+
+namespace {
+
+// Every status a slot or a scenario file can have, on a few slots.
+gamegen::GameSpec EveryStatusGame() {
+    gamegen::GameSpec game;
+    game.slots = {
+        {0, "zero.sc4", "Zero Bay", "Ann Hale", 5000},  // bad checksum, but slot byte 0: reads as OK
+        {1, "", "Lost Lagoon", "Bo Ek", 100},           // name without file name
+        {2, "gone.sc4", "Gone Gardens", "", NO_VALUE},  // file not there
+        {3, "own.sc4", "A&B", "Cy Moss", -15},          // OK, the file's winner is Dorvan Plisk
+        {4, "Other.SC4", "A&B&C", "Di Roe", NO_VALUE},  // OK; the folder lists it as other.sc4
+        {5, "five.sc4", "A & B", "", 70},               // claims slot 9
+        {6, "bad.sc4", "Broken Bluffs", "Ed Fry", 10},  // checksum mismatch
+    };
+    auto scenario = [](const char* file, unsigned char slot, const char* name, const char* winner, bool good = true) {
+        gamegen::ScenarioFileSpec s;
+        s.file = file;
+        s.slot = slot;
+        s.name = name;
+        s.winner = winner;
+        s.rightChecksum = good;
+        return s;
+    };
+    game.scenarios = {
+        scenario("zero.sc4", 0, "Zero Bay", "Ann Hale", false),
+        scenario("own.sc4", 3, "Own Park", "Dorvan Plisk"),
+        scenario("other.sc4", 4, "Other Park", "dorvan plisk"),
+        scenario("five.sc4", 9, "Five Falls", "Fay"),
+        scenario("bad.sc4", 6, "Broken Bluffs", "Ed Fry", false),
+        scenario("u7a.sc4", 7, "Seven & Up", "Gil"),
+        scenario("u7b.sc4", 7, "Seven Again", "Hal"),
+        scenario("u0.sc4", 0, "Nought Cove", "Ida"),
+        scenario("u127.sc4", 127, "Last Light", "Jo"),
+        scenario("u200.sc4", 200, "Far Reach", "Kim"),
+        scenario("ubad.sc4", 50, "Bent Fifty", "Lu", false),
+    };
+    return game;
+}
+
+struct RowExpectation {
+    std::string slot;
+    std::string file;
+    int status;
+    std::string name;
+    std::string winner;
+    std::string value;
+    unsigned long data;
+};
+
+std::vector<RowExpectation> ExpectedRows() {
+    std::vector<RowExpectation> rows;
+    for (int slot = 0; slot < 128; ++slot) rows.push_back({std::to_string(slot), "", STATUS_NONE, "", "", "", MakeRowData(1, slot)});
+    rows[0] = {"0", "zero.sc4", STATUS_OK, "Zero Bay", "Ann Hale", "500", MakeRowData(0, 0)};
+    rows[1] = {"1", "", STATUS_MISSING, "Lost Lagoon", "Bo Ek", "10", MakeRowData(1, 1)};
+    rows[2] = {"2", "gone.sc4", STATUS_MISSING, "Gone Gardens", "", "", MakeRowData(1, 2)};
+    rows[3] = {"3", "own.sc4", STATUS_OK, "A&&B", "Cy Moss", "-1", MakeRowData(0, 3)};
+    rows[4] = {"4", "Other.SC4", STATUS_OK, "A&&B&C", "Di Roe", "", MakeRowData(0, 4)};
+    rows[5] = {"5", "five.sc4", STATUS_DUPLICATE, "A && B", "", "", MakeRowData(1, 5)};
+    rows[6] = {"6", "bad.sc4", STATUS_INVALID, "Broken Bluffs", "Ed Fry", "1", MakeRowData(1, 6)};
+    auto unindexed = [](int slot, const char* file, int status, const char* name) {
+        return RowExpectation{std::to_string(slot), file, status, name, "", "", MakeRowData(1, slot)};
+    };
+    // Inserted from the back so that the earlier positions stay right.
+    rows.push_back(unindexed(127, "u127.sc4", STATUS_DUPLICATE, "Last Light"));
+    rows.push_back(unindexed(200, "u200.sc4", STATUS_DUPLICATE, "Far Reach"));
+    rows.insert(rows.begin() + 51, unindexed(50, "ubad.sc4", STATUS_INVALID, "Bent Fifty"));
+    rows.insert(rows.begin() + 8, unindexed(7, "u7b.sc4", STATUS_DUPLICATE, "Seven Again"));
+    rows.insert(rows.begin() + 8, unindexed(7, "u7a.sc4", STATUS_DUPLICATE, "Seven && Up"));
+    rows.insert(rows.begin() + 5, unindexed(4, "other.sc4", STATUS_DUPLICATE, "Other Park"));
+    rows.insert(rows.begin() + 1, unindexed(0, "u0.sc4", STATUS_DUPLICATE, "Nought Cove"));
+    return rows;
+}
+
+void SendEndEdit(CTolvaView& view, CGridCtrl& grid, int row, int col) {
+    GRIDCELLNOTIFY notify{};
+    notify.hdr.hwndFrom = grid.m_hWnd;
+    notify.hdr.idFrom = IDC_GRID;
+    notify.hdr.code = static_cast<UINT>(GVN_ENDLABELEDIT);
+    notify.row = row;
+    notify.col = col;
+    SendMessageA(view.m_hWnd, WM_NOTIFY, IDC_GRID, reinterpret_cast<LPARAM>(&notify));
+}
+
+}  // namespace
+
+class IndexViewTest : public AppFixture {};
+
+TEST_F(IndexViewTest, FillClassifiesEverySlotAndPlacesUnindexedFiles) {
+    MakeGame(EveryStatusGame());
+    ASSERT_TRUE(Start());
+    CGridCtrl& grid = Grid();
+    const std::vector<RowExpectation> expected = ExpectedRows();
+    ASSERT_EQ(grid.GetRowCount(), static_cast<int>(expected.size()) + 1);
+    ASSERT_EQ(grid.GetColumnCount(), 5);
+    EXPECT_EQ(grid.GetFixedRowCount(), 1);
+    EXPECT_EQ(grid.GetFixedColumnCount(), 1);
+
+    const char* headings[] = {"Slot", "Name", "Winner", "Value", "File"};
+    const UINT dataFormats[] = {0x25, 0x24, 0x24, 0x26, 0x26};
+    for (int col = 0; col < 5; ++col) {
+        EXPECT_EQ(grid.GetItemText(0, col), headings[col]);
+        EXPECT_EQ(grid.GetItemFormat(0, col), 0x25u);
+        EXPECT_EQ(grid.GetItemFont(0, col).lfWeight, 700);
+    }
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const RowExpectation& e = expected[i];
+        const int row = static_cast<int>(i) + 1;
+        SCOPED_TRACE("row " + std::to_string(row) + " " + e.file);
+        EXPECT_EQ(grid.GetItemText(row, 0), e.slot);
+        EXPECT_EQ(grid.GetItemText(row, 1), e.name);
+        EXPECT_EQ(grid.GetItemText(row, 2), e.winner);
+        EXPECT_EQ(grid.GetItemText(row, 3), e.value);
+        EXPECT_EQ(grid.GetItemText(row, 4), e.file);
+        EXPECT_EQ(grid.GetItemImage(row, 0), e.status);
+        EXPECT_EQ(static_cast<unsigned long>(grid.GetItemData(row, 0)), e.data);
+        const bool editable = e.status == STATUS_OK && (e.data >> 16) == 0;
+        for (int col = 0; col < 5; ++col) {
+            EXPECT_EQ(grid.GetItemFormat(row, col), dataFormats[col]) << col;
+            EXPECT_EQ(grid.GetItemFont(row, col).lfWeight == 700, col > 0) << col;
+            const bool readOnly = !(editable && (col == 2 || col == 3));
+            EXPECT_EQ(grid.GetItemState(row, col), readOnly ? GIS_READONLY : 0u) << col;
+        }
+    }
+    // Name colours and data words of valid slots: green only for the exact winner name.
+    const int own = 5, other = 6;  // rows of slots 3 and 4
+    EXPECT_EQ(grid.GetItemTextColor(own, 1), 0x0000FF00u);
+    EXPECT_EQ(grid.GetItemData(own, 1), 1);
+    EXPECT_EQ(grid.GetItemTextColor(other, 1), 0x005454FCu);
+    EXPECT_EQ(grid.GetItemData(other, 1), 0);
+    EXPECT_EQ(grid.GetItemTextColor(3, 1), CLR_DEFAULT);  // slot 1, missing
+
+    EXPECT_EQ(grid.GetTextColor(), 0x0054FCFCu);
+    EXPECT_EQ(grid.GetTextBkColor(), 0x00A80000u);
+    EXPECT_TRUE(grid.IsEditingEnabled());
+    EXPECT_TRUE(grid.GetRowSelectMode());
+    EXPECT_NE(grid.GetImageList(), nullptr);
+    int cx = 0, cy = 0;
+    EXPECT_TRUE(ImageList_GetIconSize(grid.GetImageList(), &cx, &cy));
+    EXPECT_EQ(ImageList_GetImageCount(grid.GetImageList()), 5);
+}
+
+TEST_F(IndexViewTest, EveryFillStartsFromAnEmptyGrid) {
+    MakeGame(EveryStatusGame());
+    ASSERT_TRUE(Start());
+    const int rows = Grid().GetRowCount();
+    ASSERT_NE(m_app->OpenDocumentFile(IndexPath().c_str()), nullptr);
+    EXPECT_EQ(Grid().GetRowCount(), rows);
+}
+
+TEST_F(IndexViewTest, EndOfEditWritesWinnerOrValueAndMarksModified) {
+    MakeGame(EveryStatusGame());
+    ASSERT_TRUE(Start());
+    CGridCtrl& grid = Grid();
+    const int row = 5;  // slot 3
+    ASSERT_EQ(grid.GetItemText(row, 4), "own.sc4");
+
+    grid.SetItemText(row, 2, "Mo & Jo");
+    SendEndEdit(*View(), grid, row, 2);
+    EXPECT_EQ(Doc()->GetEntry(3)->m_strWinner, "Mo & Jo");
+    EXPECT_TRUE(Doc()->IsModified());
+
+    const struct {
+        const char* typed;
+        int32_t stored;
+    } values[] = {{"12.5", 120}, {"  -7abc", -70}, {"x", 0}, {"+3", 30}, {"429496730", 4},
+                  {"-2147483648", 0}};
+    for (const auto& v : values) {
+        Doc()->SetModifiedFlag(false);
+        grid.SetItemText(row, 3, v.typed);
+        SendEndEdit(*View(), grid, row, 3);
+        EXPECT_EQ(Doc()->GetEntry(3)->m_nValue, v.stored) << v.typed;
+        EXPECT_TRUE(Doc()->IsModified());
+        EXPECT_EQ(grid.GetItemText(row, 3), v.typed);  // the cell keeps what was typed
+    }
+}
+
+TEST_F(IndexViewTest, RepairEmptiesMissingSlotsOnlyAndSavesTheRepairedIndex) {
+    gamegen::GameSpec game = EveryStatusGame();
+    MakeGame(game);
+    ASSERT_TRUE(Start());
+    CGridCtrl& grid = Grid();
+    SendMessageA(Frame(), WM_COMMAND, ID_TOOLS_REPAIR_INDEX, 0);
+
+    std::vector<RowExpectation> expected = ExpectedRows();
+    for (RowExpectation& e : expected)
+        if (e.status == STATUS_MISSING) e = {e.slot, "", STATUS_NONE, "", "", "", e.data};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const int row = static_cast<int>(i) + 1;
+        EXPECT_EQ(grid.GetItemImage(row, 0), expected[i].status) << row;
+        EXPECT_EQ(grid.GetItemText(row, 1), expected[i].name) << row;
+        EXPECT_EQ(grid.GetItemText(row, 4), expected[i].file) << row;
+        EXPECT_EQ(static_cast<unsigned long>(grid.GetItemData(row, 0)), expected[i].data) << row;
+    }
+    EXPECT_EQ(Doc()->GetEntry(1)->m_strName, "");
+    EXPECT_EQ(Doc()->GetEntry(2)->m_nValue, NO_VALUE);
+    EXPECT_TRUE(Doc()->IsModified());
+
+    // A second run finds nothing and leaves the flag alone, set or clear.
+    SendMessageA(Frame(), WM_COMMAND, ID_TOOLS_REPAIR_INDEX, 0);
+    EXPECT_TRUE(Doc()->IsModified());
+
+    SendMessageA(Frame(), WM_COMMAND, 0xE103, 0);
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_TRUE(m_boxes.Texts().empty());
+
+    // The saved index is the game's index without slots 1 and 2, as saving rebuilds every slot.
+    gamegen::GameSpec repaired = game;
+    repaired.slots.erase(repaired.slots.begin() + 1, repaired.slots.begin() + 3);
+    for (gamegen::IndexSlotSpec& s : repaired.slots) s.value = s.winner.empty() ? NO_VALUE : (s.value == NO_VALUE ? 0 : s.value);
+    EXPECT_EQ(testing_support::ReadFileBytes(IndexPath()), SaveIndexBlock(gamegen::BuildIndexBlock(repaired)));
+
+    SendMessageA(Frame(), WM_COMMAND, ID_TOOLS_REPAIR_INDEX, 0);
+    EXPECT_FALSE(Doc()->IsModified());
+}
+
+TEST_F(IndexViewTest, RepairWithNothingMissingLeavesTheDocumentClean) {
+    gamegen::GameSpec game = EveryStatusGame();
+    game.slots.erase(game.slots.begin() + 1, game.slots.begin() + 3);
+    MakeGame(game);
+    ASSERT_TRUE(Start());
+    SendMessageA(Frame(), WM_COMMAND, ID_TOOLS_REPAIR_INDEX, 0);
+    EXPECT_FALSE(Doc()->IsModified());
+    HWND frame = Frame();
+    SendMessageA(frame, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(m_boxes.Texts().empty());  // no "Save changes" prompt
+    EXPECT_FALSE(IsWindow(frame));
+}
+
+TEST_F(IndexViewTest, WithoutTheGameKeyEveryNamedSlotIsMissingAndRepairClearsThemAll) {
+    MakeGame(EveryStatusGame());
+    ASSERT_TRUE(Start());
+    GameKeyOverride noKey(GameKeyOverride::NoKey);
+    ASSERT_NE(m_app->OpenDocumentFile(IndexPath().c_str()), nullptr);  // refills without the key
+    CGridCtrl& grid = Grid();
+    ASSERT_EQ(grid.GetRowCount(), 129);  // no unindexed rows
+    EXPECT_EQ(View()->m_strScenarioDir, "\\Scenarios");
+    for (int slot = 0; slot < 128; ++slot)
+        EXPECT_EQ(grid.GetItemImage(slot + 1, 0), slot <= 6 ? STATUS_MISSING : STATUS_NONE) << slot;
+
+    SendMessageA(Frame(), WM_COMMAND, ID_TOOLS_REPAIR_INDEX, 0);
+    for (int slot = 0; slot < 128; ++slot) {
+        EXPECT_EQ(grid.GetItemImage(slot + 1, 0), STATUS_NONE);
+        EXPECT_EQ(Doc()->GetEntry(slot)->m_strFile, "");
+    }
+}

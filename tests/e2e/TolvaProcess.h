@@ -1,0 +1,35 @@
+#pragma once
+// Drives the real tolva.exe from another process: starts it, finds its windows, reads and
+// answers its message boxes, and ends it if a test leaves it running.
+#include <windows.h>
+#include <string>
+
+class TolvaProcess {
+public:
+    TolvaProcess() = default;
+    ~TolvaProcess();
+    TolvaProcess(const TolvaProcess&) = delete;
+    TolvaProcess& operator=(const TolvaProcess&) = delete;
+
+    static std::string ExePath();
+    bool Start(const std::string& arguments = std::string());
+    // The main window, once it shows (nullptr when it does not within the wait limit).
+    HWND WaitForMainWindow();
+    // A message box of the program, or nullptr when none shows within waitMs.
+    HWND WaitForMessageBox(DWORD waitMs = 10000) const;
+    static std::string MessageBoxText(HWND box);
+    static void Answer(HWND box, int button);
+    // Waits for the program to end; answers its exit code, or -1 when it is still running.
+    int WaitForExit(DWORD waitMs = 10000);
+    bool Running() const;
+    HWND MainWindow() const { return m_mainWindow; }
+    DWORD Id() const { return m_info.dwProcessId; }
+
+private:
+    HWND FindWindowOfClass(const char* className, bool visibleOnly) const;
+    PROCESS_INFORMATION m_info{};
+    HWND m_mainWindow = nullptr;
+};
+
+// Presses a key chord in the foreground window (modifier may be 0).
+void PressKeys(WORD modifier, WORD key);

@@ -1,0 +1,63 @@
+#pragma once
+// Shared pieces for tests that run the program's parts for real: temporary folders, the game's
+// registry key, captured message boxes and the message pump.
+#include <windows.h>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// A fresh folder under the temporary directory, removed with everything in it at the end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& Path() const { return m_path; }
+    std::string File(const std::string& name) const { return m_path + "\\" + name; }
+
+private:
+    std::string m_path;
+};
+
+void RemoveTree(const std::string& path);
+std::vector<unsigned char> ReadFileBytes(const std::string& path);
+bool WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes);
+
+// Sets (or removes) the game's setup key for the test's duration and restores what was there.
+class GameKeyOverride {
+public:
+    enum Mode { WithPath, KeyWithoutPath, NoKey };
+    GameKeyOverride(Mode mode, const std::string& path = std::string());
+    ~GameKeyOverride();
+    GameKeyOverride(const GameKeyOverride&) = delete;
+    GameKeyOverride& operator=(const GameKeyOverride&) = delete;
+
+private:
+    bool m_hadKey = false;
+    bool m_hadPath = false;
+    std::string m_oldPath;
+};
+
+// Records every message box shown through the program's helper and answers with a fixed button.
+class MessageBoxCapture {
+public:
+    explicit MessageBoxCapture(int answer = IDOK);
+    ~MessageBoxCapture();
+    MessageBoxCapture(const MessageBoxCapture&) = delete;
+    MessageBoxCapture& operator=(const MessageBoxCapture&) = delete;
+
+    void SetAnswer(int answer) { s_answer = answer; }
+    const std::vector<std::string>& Texts() const { return s_texts; }
+
+private:
+    static int Hook(const char* text, UINT flags);
+    static std::vector<std::string> s_texts;
+    static int s_answer;
+};
+
+// Dispatches the messages waiting in this thread's queue.
+void PumpMessages();
+
+}  // namespace testing_support
