@@ -54,7 +54,8 @@ struct DecodeResult {
 // Decodes the runs of source[0 .. length - 5] into destination. A run that does not
 // fit wholly (its data past the payload, or its output past `capacity`) is not
 // decoded; decoding stops there and the status says why. Never reads outside
-// source[0 .. length - 1] nor writes outside destination[0 .. capacity - 1].
+// source[0 .. length - 1] nor writes outside destination[0 .. capacity - 1]; bytes
+// past bytesWritten (inside the capacity) may be overwritten with scratch.
 DecodeResult DecodeRuns(unsigned char* destination, const unsigned char* source, size_t length,
                         size_t capacity);
 

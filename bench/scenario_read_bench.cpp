@@ -1,0 +1,111 @@
+// Reading a typical scenario file through CScenarioFile, against the least any reader
+// must do: read the file into a buffer and fill a 2,065,677-byte image with memcpy.
+// Goal: CScenarioFile within 1.2 times the baseline.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "index/ScenarioFile.h"
+#include "tools/GameGen.h"
+
+namespace {
+
+constexpr int kRounds = 40;
+constexpr int kReadsPerRound = 25;
+constexpr size_t kTextureBytes = 1600000;  // map data: about 0.5 MB coded
+
+double Seconds() {
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+volatile unsigned g_sink;  // keeps the work from being optimised away
+
+void ReadThroughScenarioFile(const std::string& path) {
+    const CScenarioFile file(path.c_str());
+    g_sink = g_sink + static_cast<unsigned>(file.GetSlotNumber()) + static_cast<unsigned char>(file.GetScenarioName()[0]);
+}
+
+void ReadAndCopy(const std::string& path, const unsigned char* image) {
+    HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return;
+    LARGE_INTEGER length{};
+    GetFileSizeEx(handle, &length);
+    std::unique_ptr<unsigned char[]> buffer(new unsigned char[static_cast<size_t>(length.QuadPart)]);
+    DWORD read = 0;
+    ReadFile(handle, buffer.get(), static_cast<DWORD>(length.QuadPart), &read, nullptr);
+    CloseHandle(handle);
+    std::unique_ptr<unsigned char[]> copy(new unsigned char[kScenarioImageSize + 1]);
+    std::memcpy(copy.get(), image, kScenarioImageSize);
+    g_sink = g_sink + buffer[read / 2] + copy[kScenarioSlotOffset];
+}
+
+template <class Work>
+double TimeRound(Work work) {
+    const double start = Seconds();
+    for (int i = 0; i < kReadsPerRound; ++i) work();
+    return (Seconds() - start) / kReadsPerRound;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    const std::string path = std::string(temp) + "tolva-bench-" + std::to_string(GetCurrentProcessId()) + ".sc4";
+
+    gamegen::ScenarioFileSpec spec;
+    spec.slot = 42;
+    spec.name = "Pine Hollow Gorge";
+    spec.winner = "Dorvan Plisk";
+    spec.textureBytes = kTextureBytes;
+    spec.textureSeed = 2024;
+    const std::vector<unsigned char> image = gamegen::BuildScenarioImage(spec);
+    const std::vector<unsigned char> coded = gamegen::CodeScenarioFile(image, true);
+    if (!gamegen::WriteBinaryFile(path, coded)) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return 1;
+    }
+
+    {
+        const CScenarioFile check(path.c_str());
+        if (check.GetSlotNumber() != 42 || std::memcmp(check.m_pImage.get(), image.data(), kScenarioImageSize) != 0) {
+            std::fprintf(stderr, "the reader does not give back the image\n");
+            DeleteFileA(path.c_str());
+            return 1;
+        }
+    }
+
+    std::vector<double> reader, baseline;
+    for (int round = 0; round < kRounds; ++round) {  // alternate, so drift hits both alike
+        reader.push_back(TimeRound([&] { ReadThroughScenarioFile(path); }));
+        baseline.push_back(TimeRound([&] { ReadAndCopy(path, image.data()); }));
+    }
+    DeleteFileA(path.c_str());
+
+    const double r = Median(reader);
+    const double b = Median(baseline);
+    std::printf("scenario file: %zu bytes coded, image %zu bytes\n", coded.size(), kScenarioImageSize);
+    std::printf("CScenarioFile      : %8.1f us per file (median of %d rounds x %d)\n", r * 1e6, kRounds,
+                kReadsPerRound);
+    std::printf("read + memcpy      : %8.1f us per file\n", b * 1e6);
+    std::printf("ratio              : %8.2f (goal <= 1.20)\n", r / b);
+    return 0;
+}
