@@ -179,7 +179,8 @@ bool CFrameWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
          }},
         {WM_SIZE, [](CFrameWnd& w, WPARAM, LPARAM) -> LRESULT { w.RecalcLayout(); return 0; }},
         {WM_CLOSE, [](CFrameWnd& w, WPARAM, LPARAM) -> LRESULT { w.OnClose(); return 0; }},
-        {WM_INITMENUPOPUP, [](CFrameWnd& w, WPARAM wp, LPARAM) -> LRESULT {
+        {WM_INITMENUPOPUP, [](CFrameWnd& w, WPARAM wp, LPARAM lp) -> LRESULT {
+             if (HIWORD(lp)) return w.Default();  // the system menu keeps its own states
              w.OnInitMenuPopup(reinterpret_cast<HMENU>(wp));
              return 0;
          }},

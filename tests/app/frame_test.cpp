@@ -1,0 +1,53 @@
+#include "tests/app/AppFixture.h"
+#include "res/resource.h"
+
+class FrameTest : public AppFixture {
+protected:
+    UINT StateOf(HMENU popup, UINT id) const {
+        SendMessageA(Frame(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
+        return GetMenuState(popup, id, MF_BYCOMMAND);
+    }
+};
+
+TEST_F(FrameTest, MenusShowTheStateOfTheirCommands) {
+    MakeGame(gamegen::DemoGame());
+    ASSERT_TRUE(Start());
+    HMENU menu = GetMenu(Frame());
+    ASSERT_NE(menu, nullptr);
+    HMENU file = GetSubMenu(menu, 0), view = GetSubMenu(menu, 1), tools = GetSubMenu(menu, 2);
+
+    for (UINT id : {0xE101u, 0xE103u, 0xE141u}) EXPECT_FALSE(StateOf(file, id) & MF_GRAYED) << id;
+    EXPECT_FALSE(StateOf(tools, ID_TOOLS_REPAIR_INDEX) & MF_GRAYED);
+    EXPECT_TRUE(StateOf(view, 0xE801) & MF_CHECKED);
+
+    // Hiding the status bar gives its room to the view and unchecks the item.
+    HWND viewWnd = View()->m_hWnd;
+    RECT before, after;
+    GetWindowRect(viewWnd, &before);
+    SendMessageA(Frame(), WM_COMMAND, 0xE801, 0);
+    GetWindowRect(viewWnd, &after);
+    EXPECT_FALSE(StateOf(view, 0xE801) & MF_CHECKED);
+    EXPECT_GT(after.bottom - after.top, before.bottom - before.top);
+
+    // The system menu is left to the system.
+    HMENU system = GetSystemMenu(Frame(), FALSE);
+    SendMessageA(Frame(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(system), MAKELPARAM(0, TRUE));
+    EXPECT_FALSE(GetMenuState(system, SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED);
+}
+
+TEST_F(FrameTest, MenuPromptsShowInTheStatusBar) {
+    MakeGame(gamegen::DemoGame());
+    ASSERT_TRUE(Start());
+    HWND status = FindWindowExA(Frame(), nullptr, STATUSCLASSNAMEA, nullptr);
+    ASSERT_NE(status, nullptr);
+    auto paneText = [status] {
+        char text[256] = {};
+        SendMessageA(status, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
+        return std::string(text);
+    };
+    EXPECT_EQ(paneText(), "Ready");
+    SendMessageA(Frame(), WM_MENUSELECT, MAKEWPARAM(0xE101, MF_STRING), reinterpret_cast<LPARAM>(GetMenu(Frame())));
+    EXPECT_EQ(paneText(), "Open an existing document");
+    SendMessageA(Frame(), WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    EXPECT_EQ(paneText(), "Ready");
+}
