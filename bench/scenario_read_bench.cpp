@@ -93,19 +93,21 @@ int main() {
         }
     }
 
-    std::vector<double> reader, baseline;
-    for (int round = 0; round < kRounds; ++round) {  // alternate, so drift hits both alike
+    // Rounds alternate the two, and each round's ratio is taken on its own, so that
+    // load from other programs hits both sides alike.
+    std::vector<double> reader, baseline, ratios;
+    for (int round = 0; round < kRounds; ++round) {
         reader.push_back(TimeRound([&] { ReadThroughScenarioFile(path); }));
         baseline.push_back(TimeRound([&] { ReadAndCopy(path, image.data()); }));
+        ratios.push_back(reader.back() / baseline.back());
     }
     DeleteFileA(path.c_str());
 
-    const double r = Median(reader);
-    const double b = Median(baseline);
     std::printf("scenario file: %zu bytes coded, image %zu bytes\n", coded.size(), kScenarioImageSize);
-    std::printf("CScenarioFile      : %8.1f us per file (median of %d rounds x %d)\n", r * 1e6, kRounds,
-                kReadsPerRound);
-    std::printf("read + memcpy      : %8.1f us per file\n", b * 1e6);
-    std::printf("ratio              : %8.2f (goal <= 1.20)\n", r / b);
+    std::printf("CScenarioFile      : %8.1f us per file (median of %d rounds x %d; best %.1f)\n",
+                Median(reader) * 1e6, kRounds, kReadsPerRound, *std::min_element(reader.begin(), reader.end()) * 1e6);
+    std::printf("read + memcpy      : %8.1f us per file (best %.1f)\n", Median(baseline) * 1e6,
+                *std::min_element(baseline.begin(), baseline.end()) * 1e6);
+    std::printf("ratio              : %8.2f median of rounds (goal <= 1.20)\n", Median(ratios));
     return 0;
 }

@@ -35,37 +35,92 @@ std::string ReadFieldText(const unsigned char* field, size_t width) {
     return std::string(reinterpret_cast<const char*>(field), length);
 }
 
-uint32_t ComputeChecksum(const unsigned char* data, size_t len, ChecksumSign sign) {
-    uint32_t s = 0;
-    for (size_t i = 0; i < len; ++i) {
+namespace {
+
+// One step of the checksum: add into the low byte (its carry dropped), rotate by 3.
+inline uint32_t ChecksumStep(uint32_t s, unsigned char b) {
+    return RotateLeft((s & 0xFFFFFF00u) | static_cast<uint8_t>(s + b), 3);
+}
+
+uint32_t ChecksumBytewise(uint32_t s, const unsigned char* data, size_t len) {
+    for (size_t i = 0; i < len; ++i) s = ChecksumStep(s, data[i]);
+    return s;
+}
+
 #if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
-        // The same two steps as below, as the two instructions they are: a byte add
-        // into the low byte (its carry dropped) and a rotate. Twice as fast as the
-        // compiler's mask-and-merge, and the checksum is on every scenario read.
-        asm("addb %1, %b0\n\troll $3, %0" : "+q"(s) : "m"(data[i]));
-#else
-        s = (s & 0xFFFFFF00u) | static_cast<uint8_t>(s + data[i]);
+#define TOLVA_SSE2_PATHS 1
+
+bool HasSse2() {
+    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("sse2"));
+    return has;
+}
+
+// The checksum eight bytes at a time. Let L[j] be the low byte right after byte j is
+// added. The rotation moves L[j]'s bits 0..4 into bits 3..7 of the next low byte and
+// its bits 5..7 into the high bits, where they come round into bits 0..2 nine steps
+// later. So, modulo 256:
+//     L[j] = 8 L[j-1] + c[j],  c[j] = (L[j-9] >> 5) + b[j]
+//          = 64 c[j-2] + 8 c[j-1] + c[j]        (512 L[j-3] vanishes)
+// and eight consecutive L follow from the ten c before them, which need only L values
+// at least nine bytes back: one vector step per eight bytes instead of eight dependent
+// scalar steps. The accumulator is put together again from the last sixteen L.
+constexpr size_t kChecksumHead = 8;       // bytes done one by one to fill the history
+constexpr size_t kChecksumLookBack = 2;   // a block reads b[k-2] .. b[k+13]
+constexpr size_t kChecksumLoadSpan = 16;
+
+__attribute__((target("sse2"))) uint32_t ChecksumBlocks(const unsigned char* data, size_t len) {
+    alignas(16) unsigned char history[16] = {};  // L[k-16] .. L[k-1]; L before byte 0 is 0
+    uint32_t s = 0;
+    for (size_t j = 0; j < kChecksumHead; ++j) {
+        s = (s & 0xFFFFFF00u) | static_cast<uint8_t>(s + data[j]);
+        history[8 + j] = static_cast<unsigned char>(s);
         s = RotateLeft(s, 3);
-#endif
     }
+    __m128i recent = _mm_load_si128(reinterpret_cast<const __m128i*>(history));
+    const __m128i low3 = _mm_set1_epi8(0x07);
+    const __m128i high2 = _mm_set1_epi8(static_cast<char>(0xC0));
+    const __m128i high5 = _mm_set1_epi8(static_cast<char>(0xF8));
+    size_t k = kChecksumHead;
+    for (; k - kChecksumLookBack + kChecksumLoadSpan <= len; k += 8) {
+        // bytes i = 0..9: L[k-11+i] >> 5, then c[k-2+i]
+        const __m128i wrapped = _mm_and_si128(_mm_srli_epi16(_mm_srli_si128(recent, 5), 5), low3);
+        const __m128i c = _mm_add_epi8(wrapped, _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + k - 2)));
+        // bytes i = 0..7: L[k+i] = 64 c[k+i-2] + 8 c[k+i-1] + c[k+i]
+        const __m128i times64 = _mm_and_si128(_mm_slli_epi16(c, 6), high2);
+        const __m128i times8 = _mm_and_si128(_mm_slli_epi16(_mm_srli_si128(c, 1), 3), high5);
+        const __m128i next = _mm_add_epi8(_mm_add_epi8(times64, _mm_srli_si128(c, 2)), times8);  // times8 is last ready
+        recent = _mm_unpacklo_epi64(_mm_srli_si128(recent, 8), next);
+    }
+    _mm_store_si128(reinterpret_cast<__m128i*>(history), recent);
+    // Low byte: L[k-1] rotated up by 3 over the bits of L[k-9] coming round; above it
+    // bits 5..7 of L[k-1], L[k-2], ... L[k-8], three bits each.
+    s = ((static_cast<uint32_t>(history[15]) << 3) | (history[7] >> 5)) & 0xFFu;
+    for (unsigned i = 0; i < 8; ++i) s |= static_cast<uint32_t>(history[15 - i] >> 5) << (8 + 3 * i);
+    return ChecksumBytewise(s, data + k, len - k);
+}
+#endif
+
+}  // namespace
+
+uint32_t ComputeChecksum(const unsigned char* data, size_t len, ChecksumSign sign) {
+#ifdef TOLVA_SSE2_PATHS
+    const bool blocks = len >= kChecksumHead + kChecksumLoadSpan && HasSse2();
+    const uint32_t s = blocks ? ChecksumBlocks(data, len) : ChecksumBytewise(0, data, len);
+#else
+    const uint32_t s = ChecksumBytewise(0, data, len);
+#endif
     return sign == ChecksumSign::Minus ? s - kChecksumBias : s + kChecksumBias;
 }
 
 namespace {
 
-#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
-#define TOLVA_FAST_RUNS 1
+#ifdef TOLVA_SSE2_PATHS
 
 // Room the fast loop needs after a run starts: a literal is copied as a fixed 128
 // bytes and a repeat filled as a fixed 144, so that no run needs a size-dependent
 // copy (a scenario has tens of thousands of short runs).
 constexpr size_t kFastSourceRoom = 130;  // control byte + longest literal, inside the payload
 constexpr size_t kFastDestinationRoom = 144;
-
-bool HasSse2() {
-    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("sse2"));
-    return has;
-}
 
 // Decodes runs while both buffers have room for the fixed-size copies; stops at the
 // first run without that room and leaves p and w there for the exact loop. Every run
@@ -106,7 +161,7 @@ DecodeResult DecodeRuns(unsigned char* destination, const unsigned char* source,
 
     size_t p = 0;
     size_t w = 0;
-#ifdef TOLVA_FAST_RUNS
+#ifdef TOLVA_SSE2_PATHS
     if (HasSse2()) DecodeRunsFast(destination, source, payloadEnd, capacity, p, w);
 #endif
     while (p < payloadEnd) {

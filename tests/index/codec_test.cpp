@@ -42,6 +42,29 @@ TEST(Checksum, KnownValues) {
     }
 }
 
+// The checksum's definition, one byte at a time, as the oracle for the block-wise code.
+uint32_t ChecksumByDefinition(const Bytes& data) {
+    uint32_t s = 0;
+    for (unsigned char b : data) {
+        s = (s & 0xFFFFFF00u) | ((s + b) & 0xFFu);
+        s = (s << 3) | (s >> 29);
+    }
+    return s - 108156;
+}
+
+TEST(Checksum, AnyLengthMatchesTheDefinition) {
+    std::mt19937 random(99);
+    Bytes data(70000);
+    for (unsigned char& b : data) b = static_cast<unsigned char>(random() % 4 ? random() : 0xFF);
+    std::vector<size_t> lengths;
+    for (size_t n = 0; n <= 64; ++n) lengths.push_back(n);
+    lengths.insert(lengths.end(), {255, 1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 70000});
+    for (size_t n : lengths) {
+        const Bytes prefix(data.begin(), data.begin() + n);
+        EXPECT_EQ(ComputeChecksum(prefix.data(), n, ChecksumSign::Minus), ChecksumByDefinition(prefix)) << n;
+    }
+}
+
 TEST(Checksum, CoversTheCodingNotTheImage) {
     // A literal pair and a repeat of two decode alike but are different files.
     const Bytes literal = {0x01, 'a', 'a'};
