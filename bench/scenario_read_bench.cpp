@@ -17,7 +17,8 @@ namespace {
 
 constexpr int kRounds = 40;
 constexpr int kReadsPerRound = 25;
-constexpr size_t kTextureBytes = 1600000;  // map data: about 0.5 MB coded
+// Map data of a lighter and a heavier park: about 0.33 and 0.53 MB coded.
+constexpr size_t kTextureBytes[] = {1000000, 1600000};
 
 double Seconds() {
     static LARGE_INTEGER frequency = [] {
@@ -64,32 +65,25 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-}  // namespace
-
-int main() {
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);
-    const std::string path = std::string(temp) + "tolva-bench-" + std::to_string(GetCurrentProcessId()) + ".sc4";
-
+// Writes one scenario file, checks the reader against it and prints both timings.
+bool CompareOn(const std::string& path, size_t textureBytes) {
     gamegen::ScenarioFileSpec spec;
     spec.slot = 42;
     spec.name = "Pine Hollow Gorge";
     spec.winner = "Dorvan Plisk";
-    spec.textureBytes = kTextureBytes;
+    spec.textureBytes = textureBytes;
     spec.textureSeed = 2024;
     const std::vector<unsigned char> image = gamegen::BuildScenarioImage(spec);
     const std::vector<unsigned char> coded = gamegen::CodeScenarioFile(image, true);
     if (!gamegen::WriteBinaryFile(path, coded)) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
-        return 1;
+        return false;
     }
-
     {
         const CScenarioFile check(path.c_str());
         if (check.GetSlotNumber() != 42 || std::memcmp(check.m_pImage.get(), image.data(), kScenarioImageSize) != 0) {
             std::fprintf(stderr, "the reader does not give back the image\n");
-            DeleteFileA(path.c_str());
-            return 1;
+            return false;
         }
     }
 
@@ -101,13 +95,24 @@ int main() {
         baseline.push_back(TimeRound([&] { ReadAndCopy(path, image.data()); }));
         ratios.push_back(reader.back() / baseline.back());
     }
-    DeleteFileA(path.c_str());
 
     std::printf("scenario file: %zu bytes coded, image %zu bytes\n", coded.size(), kScenarioImageSize);
-    std::printf("CScenarioFile      : %8.1f us per file (median of %d rounds x %d; best %.1f)\n",
-                Median(reader) * 1e6, kRounds, kReadsPerRound, *std::min_element(reader.begin(), reader.end()) * 1e6);
-    std::printf("read + memcpy      : %8.1f us per file (best %.1f)\n", Median(baseline) * 1e6,
+    std::printf("  CScenarioFile : %8.1f us per file (median of %d rounds x %d; best %.1f)\n", Median(reader) * 1e6,
+                kRounds, kReadsPerRound, *std::min_element(reader.begin(), reader.end()) * 1e6);
+    std::printf("  read + memcpy : %8.1f us per file (best %.1f)\n", Median(baseline) * 1e6,
                 *std::min_element(baseline.begin(), baseline.end()) * 1e6);
-    std::printf("ratio              : %8.2f median of rounds (goal <= 1.20)\n", Median(ratios));
-    return 0;
+    std::printf("  ratio         : %8.2f median of rounds (goal <= 1.20)\n", Median(ratios));
+    return true;
+}
+
+}  // namespace
+
+int main() {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    const std::string path = std::string(temp) + "tolva-bench-" + std::to_string(GetCurrentProcessId()) + ".sc4";
+    bool ok = true;
+    for (size_t texture : kTextureBytes) ok = ok && CompareOn(path, texture);
+    DeleteFileA(path.c_str());
+    return ok ? 0 : 1;
 }

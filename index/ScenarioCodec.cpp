@@ -64,57 +64,59 @@ bool HasSse2() {
 // and eight consecutive L follow from the ten c before them, which need only L values
 // at least nine bytes back: one vector step per eight bytes instead of eight dependent
 // scalar steps. The accumulator is put together again from the last sixteen L.
-constexpr size_t kChecksumHead = 8;       // bytes done one by one to fill the history
-constexpr size_t kChecksumLookBack = 2;   // a block reads b[k-2] .. b[k+13]
-constexpr size_t kChecksumLoadSpan = 16;
+constexpr size_t kChecksumHead = 8;  // bytes done one by one to fill the history
 
-__attribute__((target("sse2"))) uint32_t ChecksumBlocks(const unsigned char* data, size_t len) {
-    alignas(16) unsigned char history[16] = {};  // L[k-16] .. L[k-1]; L before byte 0 is 0
+// Where the block-wise checksum stands: L[k-16] .. L[k-1] and k.
+struct ChecksumCursor {
+    __m128i recent;
+    size_t k;
+};
+
+// A block reads b[k-2] .. b[k+13]; true when those lie inside the first `limit` bytes.
+inline bool BlockFits(size_t k, size_t limit) { return k + 14 <= limit; }
+
+__attribute__((target("sse2"))) ChecksumCursor StartChecksumBlocks(const unsigned char* data) {
+    alignas(16) unsigned char history[16] = {};  // L before byte 0 is 0
     uint32_t s = 0;
     for (size_t j = 0; j < kChecksumHead; ++j) {
         s = (s & 0xFFFFFF00u) | static_cast<uint8_t>(s + data[j]);
         history[8 + j] = static_cast<unsigned char>(s);
         s = RotateLeft(s, 3);
     }
-    __m128i recent = _mm_load_si128(reinterpret_cast<const __m128i*>(history));
+    return {_mm_load_si128(reinterpret_cast<const __m128i*>(history)), kChecksumHead};
+}
+
+// L[k] .. L[k+7] from the sixteen before them.
+__attribute__((target("sse2"))) inline void ChecksumBlock(ChecksumCursor& cursor, const unsigned char* data) {
     const __m128i low3 = _mm_set1_epi8(0x07);
     const __m128i high2 = _mm_set1_epi8(static_cast<char>(0xC0));
     const __m128i high5 = _mm_set1_epi8(static_cast<char>(0xF8));
-    size_t k = kChecksumHead;
-    for (; k - kChecksumLookBack + kChecksumLoadSpan <= len; k += 8) {
-        // bytes i = 0..9: L[k-11+i] >> 5, then c[k-2+i]
-        const __m128i wrapped = _mm_and_si128(_mm_srli_epi16(_mm_srli_si128(recent, 5), 5), low3);
-        const __m128i c = _mm_add_epi8(wrapped, _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + k - 2)));
-        // bytes i = 0..7: L[k+i] = 64 c[k+i-2] + 8 c[k+i-1] + c[k+i]
-        const __m128i times64 = _mm_and_si128(_mm_slli_epi16(c, 6), high2);
-        const __m128i times8 = _mm_and_si128(_mm_slli_epi16(_mm_srli_si128(c, 1), 3), high5);
-        const __m128i next = _mm_add_epi8(_mm_add_epi8(times64, _mm_srli_si128(c, 2)), times8);  // times8 is last ready
-        recent = _mm_unpacklo_epi64(_mm_srli_si128(recent, 8), next);
-    }
-    _mm_store_si128(reinterpret_cast<__m128i*>(history), recent);
+    // bytes i = 0..9: L[k-11+i] >> 5, then c[k-2+i]
+    const __m128i wrapped = _mm_and_si128(_mm_srli_epi16(_mm_srli_si128(cursor.recent, 5), 5), low3);
+    const __m128i c =
+        _mm_add_epi8(wrapped, _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + cursor.k - 2)));
+    // bytes i = 0..7: L[k+i] = 64 c[k+i-2] + 8 c[k+i-1] + c[k+i]
+    const __m128i times64 = _mm_and_si128(_mm_slli_epi16(c, 6), high2);
+    const __m128i times8 = _mm_and_si128(_mm_slli_epi16(_mm_srli_si128(c, 1), 3), high5);
+    const __m128i next = _mm_add_epi8(_mm_add_epi8(times64, _mm_srli_si128(c, 2)), times8);  // times8 is last ready
+    cursor.recent = _mm_unpacklo_epi64(_mm_srli_si128(cursor.recent, 8), next);
+    cursor.k += 8;
+}
+
+// The remaining blocks, then the accumulator from the last L and the last bytes one by one.
+__attribute__((target("sse2"))) uint32_t FinishChecksumBlocks(ChecksumCursor& cursor, const unsigned char* data,
+                                                              size_t len) {
+    while (BlockFits(cursor.k, len)) ChecksumBlock(cursor, data);
+    alignas(16) unsigned char history[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(history), cursor.recent);
     // Low byte: L[k-1] rotated up by 3 over the bits of L[k-9] coming round; above it
     // bits 5..7 of L[k-1], L[k-2], ... L[k-8], three bits each.
-    s = ((static_cast<uint32_t>(history[15]) << 3) | (history[7] >> 5)) & 0xFFu;
+    uint32_t s = ((static_cast<uint32_t>(history[15]) << 3) | (history[7] >> 5)) & 0xFFu;
     for (unsigned i = 0; i < 8; ++i) s |= static_cast<uint32_t>(history[15 - i] >> 5) << (8 + 3 * i);
-    return ChecksumBytewise(s, data + k, len - k);
-}
-#endif
-
-}  // namespace
-
-uint32_t ComputeChecksum(const unsigned char* data, size_t len, ChecksumSign sign) {
-#ifdef TOLVA_SSE2_PATHS
-    const bool blocks = len >= kChecksumHead + kChecksumLoadSpan && HasSse2();
-    const uint32_t s = blocks ? ChecksumBlocks(data, len) : ChecksumBytewise(0, data, len);
-#else
-    const uint32_t s = ChecksumBytewise(0, data, len);
-#endif
-    return sign == ChecksumSign::Minus ? s - kChecksumBias : s + kChecksumBias;
+    return ChecksumBytewise(s, data + cursor.k, len - cursor.k);
 }
 
-namespace {
-
-#ifdef TOLVA_SSE2_PATHS
+bool UseChecksumBlocks(size_t len) { return BlockFits(kChecksumHead, len) && HasSse2(); }
 
 // Room the fast loop needs after a run starts: a literal is copied as a fixed 128
 // bytes and a repeat filled as a fixed 144, so that no run needs a size-dependent
@@ -124,10 +126,15 @@ constexpr size_t kFastDestinationRoom = 144;
 
 // Decodes runs while both buffers have room for the fixed-size copies; stops at the
 // first run without that room and leaves p and w there for the exact loop. Every run
-// here fits wholly, so no overrun can happen on this path.
+// here fits wholly, so no overrun can happen on this path. With a checksum cursor the
+// checksum keeps pace with the runs: its chain of work and the decoder's overlap.
 __attribute__((target("sse2"))) void DecodeRunsFast(unsigned char* destination, const unsigned char* source,
-                                                    size_t payloadEnd, size_t capacity, size_t& p, size_t& w) {
+                                                    size_t payloadEnd, size_t capacity, size_t& p, size_t& w,
+                                                    ChecksumCursor* cursor) {
     while (p < payloadEnd && payloadEnd - p >= kFastSourceRoom && capacity - w >= kFastDestinationRoom) {
+        if (cursor) {
+            while (BlockFits(cursor->k, p + kFastSourceRoom)) ChecksumBlock(*cursor, source);
+        }
         const int control = static_cast<signed char>(source[p]);
         unsigned char* out = destination + w;
         if (control >= 0) {
@@ -148,22 +155,9 @@ __attribute__((target("sse2"))) void DecodeRunsFast(unsigned char* destination, 
 }
 #endif
 
-}  // namespace
-
-DecodeResult DecodeRuns(unsigned char* destination, const unsigned char* source, size_t length,
-                        size_t capacity) {
-    DecodeResult result;
-    if (length < kChecksumSize) return result;  // TooShort
-
-    const size_t payloadEnd = length - kChecksumSize;
-    result.storedChecksum = ReadLE32(source + payloadEnd);
-    result.status = DecodeStatus::Complete;
-
-    size_t p = 0;
-    size_t w = 0;
-#ifdef TOLVA_SSE2_PATHS
-    if (HasSse2()) DecodeRunsFast(destination, source, payloadEnd, capacity, p, w);
-#endif
+// Runs from p, w on, each checked to fit wholly.
+void DecodeRunsExact(unsigned char* destination, const unsigned char* source, size_t payloadEnd, size_t capacity,
+                     size_t p, size_t w, DecodeResult& result) {
     while (p < payloadEnd) {
         const int control = static_cast<signed char>(source[p]);
         const size_t available = payloadEnd - p - 1;  // payload bytes after the control byte
@@ -184,7 +178,60 @@ DecodeResult DecodeRuns(unsigned char* destination, const unsigned char* source,
         }
     }
     result.bytesWritten = w;
+}
+
+uint32_t ApplySign(uint32_t s, ChecksumSign sign) {
+    return sign == ChecksumSign::Minus ? s - kChecksumBias : s + kChecksumBias;
+}
+
+}  // namespace
+
+uint32_t ComputeChecksum(const unsigned char* data, size_t len, ChecksumSign sign) {
+#ifdef TOLVA_SSE2_PATHS
+    if (UseChecksumBlocks(len)) {
+        ChecksumCursor cursor = StartChecksumBlocks(data);
+        return ApplySign(FinishChecksumBlocks(cursor, data, len), sign);
+    }
+#endif
+    return ApplySign(ChecksumBytewise(0, data, len), sign);
+}
+
+DecodeResult DecodeRuns(unsigned char* destination, const unsigned char* source, size_t length,
+                        size_t capacity) {
+    DecodeResult result;
+    if (length < kChecksumSize) return result;  // TooShort
+
+    const size_t payloadEnd = length - kChecksumSize;
+    result.storedChecksum = ReadLE32(source + payloadEnd);
+    result.status = DecodeStatus::Complete;
+    size_t p = 0;
+    size_t w = 0;
+#ifdef TOLVA_SSE2_PATHS
+    if (HasSse2()) DecodeRunsFast(destination, source, payloadEnd, capacity, p, w, nullptr);
+#endif
+    DecodeRunsExact(destination, source, payloadEnd, capacity, p, w, result);
     return result;
+}
+
+DecodeResult DecodeRunsAndChecksum(unsigned char* destination, const unsigned char* source, size_t length,
+                                   size_t capacity, ChecksumSign sign, uint32_t& checksum) {
+    const size_t payloadEnd = length >= kChecksumSize ? length - kChecksumSize : 0;
+#ifdef TOLVA_SSE2_PATHS
+    if (UseChecksumBlocks(payloadEnd)) {
+        DecodeResult result;
+        result.storedChecksum = ReadLE32(source + payloadEnd);
+        result.status = DecodeStatus::Complete;
+        ChecksumCursor cursor = StartChecksumBlocks(source);
+        size_t p = 0;
+        size_t w = 0;
+        DecodeRunsFast(destination, source, payloadEnd, capacity, p, w, &cursor);
+        DecodeRunsExact(destination, source, payloadEnd, capacity, p, w, result);
+        checksum = ApplySign(FinishChecksumBlocks(cursor, source, payloadEnd), sign);
+        return result;
+    }
+#endif
+    checksum = ComputeChecksum(source, payloadEnd, sign);
+    return DecodeRuns(destination, source, length, capacity);
 }
 
 RunChoice FindRun(const unsigned char* data, size_t size, size_t p, size_t n) {

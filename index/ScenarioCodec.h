@@ -59,6 +59,12 @@ struct DecodeResult {
 DecodeResult DecodeRuns(unsigned char* destination, const unsigned char* source, size_t length,
                         size_t capacity);
 
+// DecodeRuns, and ComputeChecksum of the payload (source bytes 0 .. length - 5, nothing
+// when length < 4) with the given sign, in one pass: interleaved, the two cost little
+// more than the decoding alone.
+DecodeResult DecodeRunsAndChecksum(unsigned char* destination, const unsigned char* source, size_t length,
+                                   size_t capacity, ChecksumSign sign, uint32_t& checksum);
+
 enum class RunKind { Literal, Repeat };
 
 struct RunChoice {

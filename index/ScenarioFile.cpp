@@ -75,9 +75,8 @@ CScenarioFile::CScenarioFile(const char* path) : m_pImage(new unsigned char[kSce
     {
         const FileBytes bytes = ReadWholeFile(file);
         if (!bytes.tooLarge) {
-            const size_t payload = bytes.size >= kChecksumSize ? bytes.size - kChecksumSize : 0;
-            m_nComputedChecksum = ComputeChecksum(bytes.data.get(), payload, ChecksumSign::Minus);
-            const DecodeResult decoded = DecodeRuns(image, bytes.data.get(), bytes.size, kScenarioImageSize);
+            const DecodeResult decoded = DecodeRunsAndChecksum(image, bytes.data.get(), bytes.size, kScenarioImageSize,
+                                                               ChecksumSign::Minus, m_nComputedChecksum);
             m_nStoredChecksum = decoded.storedChecksum;
             written = decoded.bytesWritten;
             m_bWellFormed = decoded.WellFormed() && written == kScenarioImageSize;
