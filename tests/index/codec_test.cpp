@@ -1,6 +1,7 @@
 // Checksum, run coding and scrambling on bytes in memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -187,6 +188,36 @@ TEST(EncodeRuns, DecodesBackToTheInput) {
             EXPECT_EQ(result.bytesWritten, size);
             EXPECT_EQ(decoded, data);
         }
+    }
+}
+
+TEST(DecodeRunsAndChecksum, SameAsDecodingAndChecksummingApart) {
+    std::mt19937 random(31);
+    std::vector<Bytes> files;
+    for (size_t size : {0, 3, 4, 20, 27, 28, 29, 300, 5000}) {  // arbitrary bytes: mostly malformed
+        Bytes bytes(size);
+        for (unsigned char& b : bytes) b = static_cast<unsigned char>(random());
+        files.push_back(bytes);
+    }
+    for (size_t size : {30, 2000, 60000}) {  // well-formed runs of mixed data
+        Bytes data(size);
+        for (size_t i = 0; i < size; ++i) data[i] = static_cast<unsigned char>(random() % 3 ? i / 40 : random());
+        files.push_back(WithTrailer(Encode(data)));
+    }
+    for (const Bytes& file : files) {
+        SCOPED_TRACE(testing::Message() << "file of " << file.size() << " bytes");
+        const size_t capacity = 70000;
+        Bytes apart(capacity), together(capacity);
+        const DecodeResult expected = DecodeRuns(apart.data(), file.data(), file.size(), capacity);
+        const size_t payload = file.size() >= 4 ? file.size() - 4 : 0;
+        uint32_t checksum = 0;
+        const DecodeResult result =
+            DecodeRunsAndChecksum(together.data(), file.data(), file.size(), capacity, ChecksumSign::Plus, checksum);
+        EXPECT_EQ(checksum, ComputeChecksum(file.data(), payload, ChecksumSign::Plus));
+        EXPECT_EQ(result.status, expected.status);
+        EXPECT_EQ(result.bytesWritten, expected.bytesWritten);
+        EXPECT_EQ(result.storedChecksum, expected.storedChecksum);
+        EXPECT_TRUE(std::equal(apart.begin(), apart.begin() + expected.bytesWritten, together.begin()));
     }
 }
 
