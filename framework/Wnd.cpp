@@ -4,21 +4,20 @@ namespace {
 
 const char kObjectProp[] = "Tolva.CWnd";
 
-// The object waiting for its window to be created on this thread, and the hook that catches it.
+// The object waiting for its window to be created on this thread.
 thread_local CWnd* t_pending = nullptr;
-thread_local HHOOK t_hook = nullptr;
 
 }  // namespace
 
-CreationScope::CreationScope(CWnd* wnd) {
+CreationScope::CreationScope(CWnd* wnd)
+    : m_pOuterPending(t_pending),
+      m_hHook(SetWindowsHookExA(WH_CBT, &CWnd::CreationHook, nullptr, GetCurrentThreadId())) {
     t_pending = wnd;
-    t_hook = SetWindowsHookExA(WH_CBT, &CWnd::CreationHook, nullptr, GetCurrentThreadId());
 }
 
 CreationScope::~CreationScope() {
-    t_pending = nullptr;
-    if (t_hook) UnhookWindowsHookEx(t_hook);
-    t_hook = nullptr;
+    t_pending = m_pOuterPending;
+    if (m_hHook) UnhookWindowsHookEx(m_hHook);
 }
 
 LRESULT CALLBACK CWnd::CreationHook(int code, WPARAM wp, LPARAM lp) {

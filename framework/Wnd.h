@@ -91,10 +91,15 @@ private:
 };
 
 // Binds the next window created on this thread to an object (used for dialogs too).
+// Scopes nest: a window created while another is being created gets a scope of its own.
 class CreationScope {
 public:
     explicit CreationScope(CWnd* wnd);
     ~CreationScope();
     CreationScope(const CreationScope&) = delete;
     CreationScope& operator=(const CreationScope&) = delete;
+
+private:
+    CWnd* m_pOuterPending;
+    HHOOK m_hHook;
 };
