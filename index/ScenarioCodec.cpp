@@ -184,6 +184,14 @@ uint32_t ApplySign(uint32_t s, ChecksumSign sign) {
     return sign == ChecksumSign::Minus ? s - kChecksumBias : s + kChecksumBias;
 }
 
+// The result for a file of at least four bytes before any run is looked at.
+DecodeResult StartResult(const unsigned char* source, size_t payloadEnd) {
+    DecodeResult result;
+    result.storedChecksum = ReadLE32(source + payloadEnd);
+    result.status = DecodeStatus::Complete;
+    return result;
+}
+
 }  // namespace
 
 uint32_t ComputeChecksum(const unsigned char* data, size_t len, ChecksumSign sign) {
@@ -202,8 +210,7 @@ DecodeResult DecodeRuns(unsigned char* destination, const unsigned char* source,
     if (length < kChecksumSize) return result;  // TooShort
 
     const size_t payloadEnd = length - kChecksumSize;
-    result.storedChecksum = ReadLE32(source + payloadEnd);
-    result.status = DecodeStatus::Complete;
+    result = StartResult(source, payloadEnd);
     size_t p = 0;
     size_t w = 0;
 #ifdef TOLVA_SSE2_PATHS
@@ -218,9 +225,7 @@ DecodeResult DecodeRunsAndChecksum(unsigned char* destination, const unsigned ch
     const size_t payloadEnd = length >= kChecksumSize ? length - kChecksumSize : 0;
 #ifdef TOLVA_SSE2_PATHS
     if (UseChecksumBlocks(payloadEnd)) {
-        DecodeResult result;
-        result.storedChecksum = ReadLE32(source + payloadEnd);
-        result.status = DecodeStatus::Complete;
+        DecodeResult result = StartResult(source, payloadEnd);
         ChecksumCursor cursor = StartChecksumBlocks(source);
         size_t p = 0;
         size_t w = 0;
