@@ -144,6 +144,8 @@ void CGridCtrl::ApplyFont(HFONT font) {
     if (m_hWnd) {
         CClientDC dc(m_hWnd);
         if (dc) {
+            // The measuring context may hold the old grid font; let it go first.
+            m_pMeasureDC.reset();
             m_GridFont.Reset(CreateFontIndirectA(m_pFontSpec));
             CSelectObject select(dc, m_GridFont.Get());
             TEXTMETRICA tm{};
@@ -190,6 +192,10 @@ bool CGridCtrl::OnCmdMsg(UINT id, CCmdUI* pUI) {
 bool CGridCtrl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     static const MessageEntry<CGridCtrl> kMessages[] = {
         {WM_PAINT, [](CGridCtrl& g, WPARAM, LPARAM) -> LRESULT { g.OnPaint(); return 0; }},
+        {WM_NCPAINT, [](CGridCtrl& g, WPARAM, LPARAM) -> LRESULT {
+             g.m_bScrollBarsInvalid = false;
+             return g.Default();
+         }},
         {WM_ERASEBKGND, [](CGridCtrl&, WPARAM, LPARAM) -> LRESULT { return TRUE; }},
         {WM_SETFONT, [](CGridCtrl& g, WPARAM wp, LPARAM lp) -> LRESULT {
              return g.OnSetFont(reinterpret_cast<HFONT>(wp), LOWORD(lp) != 0);

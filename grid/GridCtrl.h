@@ -272,6 +272,7 @@ private:
     void InitializeOle();
     HDC MeasuringDC();
     void OnScroll(bool vertical, UINT code);
+    void InvalidateScrollBars();
     void DrawCellImage(HDC dc, const GRIDITEM& item, RECT& rect);
     void DrawCellContent(HDC dc, const GRIDITEM& item, RECT rect);
     void RedrawForSelection(const CCellPos& cell, HDC dc);
@@ -340,9 +341,11 @@ private:
     int m_nVertScrollMax = 0;
     int m_nHorzScrollMax = 0;
     UINT_PTR m_nScrollTimerId = 0;
+    bool m_bScrollBarsInvalid = false;  // the bars wait for the next frame paint
 
     bool m_bOleInitialised = false;
     std::unique_ptr<CMemoryDC> m_pMeasureDC;  // text measuring without a window DC per call
+    HFONT m_hMeasureFont = nullptr;           // the font selected into m_pMeasureDC
 };
 
 // Binds a form's custom control to a grid object (the grid keeps its window from then on).

@@ -8,6 +8,8 @@ namespace {
 // Shared by every grid: a resize caused while another resize is handled is skipped.
 bool g_inSize = false;
 
+using UniqueRgn = UniqueHandle<GdiObjectTraits<HRGN>>;
+
 }  // namespace
 
 int CGridCtrl::GetScrollPosition(int bar, bool track) const {
@@ -28,6 +30,22 @@ void CGridCtrl::SetScrollPosition(int bar, int pos, bool redraw) {
     SetScrollInfo(m_hWnd, bar, &si, redraw);
 }
 
+namespace {
+
+SCROLLINFO ReadRangeAndPage(HWND hwnd, int bar) {
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_RANGE | SIF_PAGE;
+    GetScrollInfo(hwnd, bar, &si);
+    return si;
+}
+
+bool SameRangeAndPage(const SCROLLINFO& a, const SCROLLINFO& b) {
+    return a.nMin == b.nMin && a.nMax == b.nMax && a.nPage == b.nPage;
+}
+
+}  // namespace
+
 void CGridCtrl::UpdateScrollRanges() {
     if (!CanRedraw()) return;
     RECT client = GetClientRect();
@@ -35,16 +53,18 @@ void CGridCtrl::UpdateScrollRanges() {
     int H = GetHeaderRowsHeight();
     if (W >= client.right || H >= client.bottom) return;  // no scrollable cell can show
     if (!IsValidSpan(GetFullyVisibleScrollRange())) return;
+    const SCROLLINFO vertBefore = ReadRangeAndPage(m_hWnd, SB_VERT);
+    const SCROLLINFO horzBefore = ReadRangeAndPage(m_hWnd, SB_HORZ);
 
     SCROLLINFO si{};
     si.cbSize = sizeof si;
     si.fMask = SIF_PAGE;
     si.nPage = client.right - W;
     SetScrollInfo(m_hWnd, SB_HORZ, &si, FALSE);
-    int horzPage = static_cast<int>(si.nPage);
+    const int horzPage = static_cast<int>(si.nPage);
     si.nPage = client.bottom - H;
     SetScrollInfo(m_hWnd, SB_VERT, &si, FALSE);
-    int vertPage = static_cast<int>(si.nPage);
+    const int vertPage = static_cast<int>(si.nPage);
 
     long long scrollHeight = m_RowHeights.Total() - H;
     long long scrollWidth = m_ColumnWidths.Total() - W;
@@ -57,10 +77,30 @@ void CGridCtrl::UpdateScrollRanges() {
     si.nMin = 0;
     si.nMax = m_nVertScrollMax;
     si.nPage = vertPage;
-    SetScrollInfo(m_hWnd, SB_VERT, &si, TRUE);
+    // Drawing a bar at once costs milliseconds under some window systems, and a long fill changes
+    // the range for every row; the bars are redrawn with the next paint instead.
+    SetScrollInfo(m_hWnd, SB_VERT, &si, FALSE);
     si.nMax = m_nHorzScrollMax;
     si.nPage = horzPage;
-    SetScrollInfo(m_hWnd, SB_HORZ, &si, TRUE);
+    SetScrollInfo(m_hWnd, SB_HORZ, &si, FALSE);
+    if (!SameRangeAndPage(vertBefore, ReadRangeAndPage(m_hWnd, SB_VERT)) ||
+        !SameRangeAndPage(horzBefore, ReadRangeAndPage(m_hWnd, SB_HORZ)))
+        InvalidateScrollBars();
+}
+
+void CGridCtrl::InvalidateScrollBars() {
+    if (m_bScrollBarsInvalid) return;  // already waiting for the next frame paint
+    // The non-client area outside the client rectangle, in client coordinates.
+    RECT window{};
+    ::GetWindowRect(m_hWnd, &window);
+    MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&window), 2);
+    RECT client = GetClientRect();
+    UniqueRgn frame(CreateRectRgnIndirect(&window));
+    UniqueRgn inside(CreateRectRgnIndirect(&client));
+    if (!frame || !inside) return;
+    CombineRgn(frame.Get(), frame.Get(), inside.Get(), RGN_DIFF);
+    RedrawWindow(m_hWnd, nullptr, frame.Get(), RDW_INVALIDATE | RDW_FRAME | RDW_NOCHILDREN);
+    m_bScrollBarsInvalid = true;
 }
 
 void CGridCtrl::OnHScroll(UINT code, UINT pos) {

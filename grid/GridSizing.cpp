@@ -61,6 +61,7 @@ HDC CGridCtrl::MeasuringDC() {
         CClientDC window(m_hWnd);
         if (!window) return nullptr;
         m_pMeasureDC = std::make_unique<CMemoryDC>(window);
+        m_hMeasureFont = nullptr;
         if (!*m_pMeasureDC) {
             m_pMeasureDC.reset();
             return nullptr;
@@ -74,7 +75,11 @@ SIZE CGridCtrl::MeasureText(const char* text, bool bold) {
     HDC dc = MeasuringDC();
     if (!dc) return size;
     HFONT font = bold ? m_Fonts.GetFont(m_pFontSpec, true) : m_GridFont.Get();
-    CSelectObject select(dc, font);
+    // The font stays selected between calls; a fill measures every row in the same one.
+    if (font != m_hMeasureFont) {
+        SelectObject(dc, font);
+        m_hMeasureFont = font;
+    }
     if (!text) text = "";
     GetTextExtentPoint32A(dc, text, lstrlenA(text), &size);
     size.cx += 2 * m_nCellMargin;
