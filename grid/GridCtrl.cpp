@@ -58,7 +58,7 @@ CGridCtrl::CGridCtrl(int rows, int cols, int fixedRows, int fixedCols) {
 
 CGridCtrl::~CGridCtrl() {
     DeleteAllItems();
-    m_pMeasureDC.reset();
+    m_Measurer.Reset();
     if (m_hWnd) ::DestroyWindow(m_hWnd);
     if (m_bOleInitialised) OleUninitialize();
 }
@@ -145,7 +145,7 @@ void CGridCtrl::ApplyFont(HFONT font) {
         CClientDC dc(m_hWnd);
         if (dc) {
             // The measuring context may hold the old grid font; let it go first.
-            m_pMeasureDC.reset();
+            m_Measurer.Reset();
             m_GridFont.Reset(CreateFontIndirectA(m_pFontSpec));
             CSelectObject select(dc, m_GridFont.Get());
             TEXTMETRICA tm{};

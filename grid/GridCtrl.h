@@ -11,6 +11,7 @@
 #include "grid/GridTypes.h"
 #include "grid/SelectedCellMap.h"
 #include "grid/SizeAxis.h"
+#include "grid/TextMeasurer.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -272,6 +273,7 @@ private:
     void InitializeOle();
     HDC MeasuringDC();
     void OnScroll(bool vertical, UINT code);
+    void SetRangeAndPage(int bar, int max, int page);
     void InvalidateScrollBars();
     void DrawCellImage(HDC dc, const GRIDITEM& item, RECT& rect);
     void DrawCellContent(HDC dc, const GRIDITEM& item, RECT rect);
@@ -344,8 +346,7 @@ private:
     bool m_bScrollBarsInvalid = false;  // the bars wait for the next frame paint
 
     bool m_bOleInitialised = false;
-    std::unique_ptr<CMemoryDC> m_pMeasureDC;  // text measuring without a window DC per call
-    HFONT m_hMeasureFont = nullptr;           // the font selected into m_pMeasureDC
+    CTextMeasurer m_Measurer;  // text measuring without a window context per call
 };
 
 // Binds a form's custom control to a grid object (the grid keeps its window from then on).

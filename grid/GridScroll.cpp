@@ -30,22 +30,6 @@ void CGridCtrl::SetScrollPosition(int bar, int pos, bool redraw) {
     SetScrollInfo(m_hWnd, bar, &si, redraw);
 }
 
-namespace {
-
-SCROLLINFO ReadRangeAndPage(HWND hwnd, int bar) {
-    SCROLLINFO si{};
-    si.cbSize = sizeof si;
-    si.fMask = SIF_RANGE | SIF_PAGE;
-    GetScrollInfo(hwnd, bar, &si);
-    return si;
-}
-
-bool SameRangeAndPage(const SCROLLINFO& a, const SCROLLINFO& b) {
-    return a.nMin == b.nMin && a.nMax == b.nMax && a.nPage == b.nPage;
-}
-
-}  // namespace
-
 void CGridCtrl::UpdateScrollRanges() {
     if (!CanRedraw()) return;
     RECT client = GetClientRect();
@@ -53,39 +37,32 @@ void CGridCtrl::UpdateScrollRanges() {
     int H = GetHeaderRowsHeight();
     if (W >= client.right || H >= client.bottom) return;  // no scrollable cell can show
     if (!IsValidSpan(GetFullyVisibleScrollRange())) return;
-    const SCROLLINFO vertBefore = ReadRangeAndPage(m_hWnd, SB_VERT);
-    const SCROLLINFO horzBefore = ReadRangeAndPage(m_hWnd, SB_HORZ);
-
-    SCROLLINFO si{};
-    si.cbSize = sizeof si;
-    si.fMask = SIF_PAGE;
-    si.nPage = client.right - W;
-    SetScrollInfo(m_hWnd, SB_HORZ, &si, FALSE);
-    const int horzPage = static_cast<int>(si.nPage);
-    si.nPage = client.bottom - H;
-    SetScrollInfo(m_hWnd, SB_VERT, &si, FALSE);
-    const int vertPage = static_cast<int>(si.nPage);
-
+    const int horzPage = client.right - W;
+    const int vertPage = client.bottom - H;
     long long scrollHeight = m_RowHeights.Total() - H;
     long long scrollWidth = m_ColumnWidths.Total() - W;
     m_nVertScrollMax = vertPage < scrollHeight ? static_cast<int>(std::min<long long>(scrollHeight - 1, INT_MAX)) : 0;
     m_nHorzScrollMax = horzPage < scrollWidth ? static_cast<int>(std::min<long long>(scrollWidth - 1, INT_MAX)) : 0;
+    SetRangeAndPage(SB_VERT, m_nVertScrollMax, vertPage);
+    SetRangeAndPage(SB_HORZ, m_nHorzScrollMax, horzPage);
+}
 
-    // The page goes with the range: the platform trims a page to the range it is set against,
-    // so a page set while the old range was smaller must be set again with the new range.
+void CGridCtrl::SetRangeAndPage(int bar, int max, int page) {
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
     si.fMask = SIF_RANGE | SIF_PAGE;
+    GetScrollInfo(m_hWnd, bar, &si);
+    // The platform keeps a page within the range it is set against.
+    const UINT keptPage = std::min<UINT>(static_cast<UINT>(page), static_cast<UINT>(max) + 1);
+    if (si.nMin == 0 && si.nMax == max && si.nPage == keptPage) return;
+    // Page and range are written together: a page written alone would be trimmed to the old range.
     si.nMin = 0;
-    si.nMax = m_nVertScrollMax;
-    si.nPage = vertPage;
+    si.nMax = max;
+    si.nPage = static_cast<UINT>(page);
     // Drawing a bar at once costs milliseconds under some window systems, and a long fill changes
-    // the range for every row; the bars are redrawn with the next paint instead.
-    SetScrollInfo(m_hWnd, SB_VERT, &si, FALSE);
-    si.nMax = m_nHorzScrollMax;
-    si.nPage = horzPage;
-    SetScrollInfo(m_hWnd, SB_HORZ, &si, FALSE);
-    if (!SameRangeAndPage(vertBefore, ReadRangeAndPage(m_hWnd, SB_VERT)) ||
-        !SameRangeAndPage(horzBefore, ReadRangeAndPage(m_hWnd, SB_HORZ)))
-        InvalidateScrollBars();
+    // the range for every row; the bar is redrawn with the next frame paint instead.
+    SetScrollInfo(m_hWnd, bar, &si, FALSE);
+    InvalidateScrollBars();
 }
 
 void CGridCtrl::InvalidateScrollBars() {

@@ -54,34 +54,14 @@ int CGridCtrl::GetTotalWidth() const { return Saturate(m_ColumnWidths.Total()); 
 // --- measuring ----------------------------------------------------------------------------------
 
 HDC CGridCtrl::MeasuringDC() {
-    if (!m_hWnd) return nullptr;
-    if (!m_pMeasureDC) {
-        // A memory context compatible with the window measures exactly as the window's own does,
-        // without taking and releasing a window context for every row inserted.
-        CClientDC window(m_hWnd);
-        if (!window) return nullptr;
-        m_pMeasureDC = std::make_unique<CMemoryDC>(window);
-        m_hMeasureFont = nullptr;
-        if (!*m_pMeasureDC) {
-            m_pMeasureDC.reset();
-            return nullptr;
-        }
-    }
-    return *m_pMeasureDC;
+    return m_hWnd && m_Measurer.Prepare(m_hWnd) ? m_Measurer.Dc() : nullptr;
 }
 
 SIZE CGridCtrl::MeasureText(const char* text, bool bold) {
-    SIZE size{0, 0};
-    HDC dc = MeasuringDC();
-    if (!dc) return size;
+    if (!MeasuringDC()) return SIZE{0, 0};
     HFONT font = bold ? m_Fonts.GetFont(m_pFontSpec, true) : m_GridFont.Get();
-    // The font stays selected between calls; a fill measures every row in the same one.
-    if (font != m_hMeasureFont) {
-        SelectObject(dc, font);
-        m_hMeasureFont = font;
-    }
     if (!text) text = "";
-    GetTextExtentPoint32A(dc, text, lstrlenA(text), &size);
+    SIZE size = m_Measurer.Measure(font, text, lstrlenA(text));
     size.cx += 2 * m_nCellMargin;
     size.cy += 2 * m_nCellMargin;
     return size;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace gridtest;
 
@@ -437,4 +438,32 @@ TEST(GridModel, ExchangeBindsADialogControlOnce) {
     ExchangeGridControl(&dx, 1002, grid);
     EXPECT_EQ(grid.m_hWnd, control);
     EXPECT_EQ(CWnd::FromHandlePermanent(control), &grid);
+}
+
+// Text measuring must agree with the platform's extent query in the grid's fonts.
+TEST(GridModel, MeasureTextMatchesThePlatformExtent) {
+    GridFixture f;
+    const int m = f.grid.GetCellMargin();
+    LOGFONTA boldSpec = f.grid.GetDefaultFont();
+    boldSpec.lfWeight = 600;
+    UniqueFont bold(CreateFontIndirectA(&boldSpec));
+    HFONT normal = reinterpret_cast<HFONT>(f.grid.SendMessage(WM_GETFONT));
+    std::vector<std::string> texts = {"", "r1000 c0 text", "Winner", "Scenario Name ~!@#$%^&*()_+", "WWWiii...   "};
+    for (int c = 1; c < 256; ++c) texts.push_back(std::string(1, static_cast<char>(c)) + "x");
+    HDC dc = GetDC(f.grid.m_hWnd);
+    for (bool isBold : {false, true}) {
+        HGDIOBJ old = SelectObject(dc, isBold ? bold.Get() : normal);
+        for (const std::string& t : texts) {
+            SIZE expected{};
+            GetTextExtentPoint32A(dc, t.c_str(), static_cast<int>(t.size()), &expected);
+            SIZE got = f.grid.MeasureText(t.c_str(), isBold);
+            EXPECT_EQ(got.cx, expected.cx + 2 * m) << "'" << t << "' bold " << isBold;
+            EXPECT_EQ(got.cy, expected.cy + 2 * m) << "'" << t << "' bold " << isBold;
+        }
+        SelectObject(dc, old);
+    }
+    ReleaseDC(f.grid.m_hWnd, dc);
+    CGridCtrl windowless;
+    EXPECT_EQ(windowless.MeasureText("abc", true).cx, 0);
+    EXPECT_EQ(windowless.MeasureText("abc", true).cy, 0);
 }
