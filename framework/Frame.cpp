@@ -77,6 +77,10 @@ int CFrameWnd::OnCreate(CREATESTRUCTA*) {
 
 void CFrameWnd::InitialUpdateFrame(bool firstTime) {
     RecalcLayout();
+    if (firstTime && m_pView) {
+        m_pView->FitParentOnFirstShow();
+        RecalcLayout();
+    }
     if (m_pView) m_pView->OnInitialUpdate();
     if (firstTime) {
         ShowWindow(m_hWnd, SW_SHOW);
@@ -162,13 +166,13 @@ void CFrameWnd::OnDropFiles(HDROP drop) {
 
 void CFrameWnd::OnViewStatusBar() {
     if (!m_wndStatusBar.m_hWnd) return;
-    ShowWindow(m_wndStatusBar.m_hWnd, IsWindowVisible(m_wndStatusBar.m_hWnd) ? SW_HIDE : SW_SHOW);
+    ShowWindow(m_wndStatusBar.m_hWnd, m_wndStatusBar.Height() > 0 ? SW_HIDE : SW_SHOW);
     RecalcLayout();
 }
 
 void CFrameWnd::OnUpdateViewStatusBar(CCmdUI& ui) {
     ui.Enable(m_wndStatusBar.m_hWnd != nullptr);
-    ui.SetCheck(m_wndStatusBar.m_hWnd && IsWindowVisible(m_wndStatusBar.m_hWnd));
+    ui.SetCheck(m_wndStatusBar.Height() > 0);
 }
 
 bool CFrameWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {

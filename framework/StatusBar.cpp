@@ -55,7 +55,7 @@ void CStatusBar::UpdateIndicators() {
 }
 
 int CStatusBar::Height() const {
-    if (!m_hWnd || !IsWindowVisible(m_hWnd)) return 0;
+    if (!m_hWnd || !(GetWindowLongA(m_hWnd, GWL_STYLE) & WS_VISIBLE)) return 0;  // its own flag: the frame may be hidden yet
     RECT rc;
     ::GetWindowRect(m_hWnd, &rc);
     return rc.bottom - rc.top;

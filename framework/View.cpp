@@ -62,6 +62,11 @@ void CFormView::ResizeParentToFit(bool shrinkOnly) {
     if (shrinkOnly) {
         w = w < curW ? w : curW;
         h = h < curH ? h : curH;
+    } else {
+        RECT work{};
+        SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+        w = w < work.right - work.left ? w : work.right - work.left;
+        h = h < work.bottom - work.top ? h : work.bottom - work.top;
     }
     if (w != curW || h != curH) SetWindowPos(frame, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

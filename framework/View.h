@@ -14,6 +14,8 @@ public:
     virtual bool CreateView(HWND parent, UINT id);
     // After every open, and once at start.
     virtual void OnInitialUpdate() {}
+    // Sizes the frame for the view when the frame first shows.
+    virtual void FitParentOnFirstShow() {}
 
     bool OnCmdMsg(UINT id, CCmdUI* pUI) override;
 
@@ -27,6 +29,8 @@ public:
 
     bool CreateView(HWND parent, UINT id) override;
     void OnInitialUpdate() override;
+    // The frame first shows big enough for the whole form, as far as the screen allows.
+    void FitParentOnFirstShow() override { ResizeParentToFit(false); }
 
     // Moves data between the form's controls and their objects.
     virtual void DoDataExchange(CDataExchange* pDX) { (void)pDX; }

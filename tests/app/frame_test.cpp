@@ -51,3 +51,14 @@ TEST_F(FrameTest, MenuPromptsShowInTheStatusBar) {
     SendMessageA(Frame(), WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
     EXPECT_EQ(paneText(), "Ready");
 }
+
+TEST_F(FrameTest, TheWholeFormShowsAtStart) {
+    MakeGame(gamegen::DemoGame());
+    ASSERT_TRUE(Start());
+    RECT view, grid;
+    GetClientRect(View()->m_hWnd, &view);
+    GetWindowRect(Grid().m_hWnd, &grid);
+    MapWindowPoints(nullptr, View()->m_hWnd, reinterpret_cast<POINT*>(&grid), 2);
+    EXPECT_LE(grid.right, view.right);
+    EXPECT_LE(grid.bottom, view.bottom);
+}
