@@ -128,7 +128,6 @@ bool CWinApp::WriteProfileInt(const char* section, const char* entry, unsigned v
 void CWinApp::LoadStdProfileSettings(unsigned maxRecentFiles) {
     m_pRecentFileList = std::make_unique<CRecentFileList>("Recent File List", "File%u", maxRecentFiles);
     m_pRecentFileList->ReadList(*this);
-    (void)GetProfileInt("Settings", "PreviewPages", 0);
 }
 
 void CWinApp::AddToRecentFileList(const std::string& path) {

@@ -1,5 +1,6 @@
 #include "tests/app/AppFixture.h"
 #include "res/resource.h"
+#include <shlobj.h>
 
 class FrameTest : public AppFixture {
 protected:
@@ -61,4 +62,24 @@ TEST_F(FrameTest, TheWholeFormShowsAtStart) {
     MapWindowPoints(nullptr, View()->m_hWnd, reinterpret_cast<POINT*>(&grid), 2);
     EXPECT_LE(grid.right, view.right);
     EXPECT_LE(grid.bottom, view.bottom);
+}
+
+TEST_F(FrameTest, AFileDroppedOnTheWindowOpensAsTheIndex) {
+    MakeGame(gamegen::DemoGame());
+    ASSERT_TRUE(Start());
+    const std::string copy = m_dir.Path() + "\\dropped.idx";
+    ASSERT_TRUE(CopyFileA(IndexPath().c_str(), copy.c_str(), FALSE));
+
+    // A shell drop record: DROPFILES, then the file names, double-NUL terminated.
+    const size_t bytes = sizeof(DROPFILES) + copy.size() + 2;
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    ASSERT_NE(memory, nullptr);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), copy.c_str(), copy.size());
+    GlobalUnlock(memory);
+    SendMessageA(Frame(), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);  // the frame releases it
+
+    EXPECT_EQ(_stricmp(Doc()->GetPathName().c_str(), copy.c_str()), 0) << Doc()->GetPathName();
+    EXPECT_TRUE(m_boxes.Texts().empty());
 }
