@@ -67,13 +67,13 @@ double Median(std::vector<double> values) {
 
 // Writes one scenario file, checks the reader against it and prints both timings.
 bool CompareOn(const std::string& path, size_t textureBytes) {
-    gamegen::ScenarioFileSpec spec;
-    spec.slot = 42;
-    spec.name = "Pine Hollow Gorge";
-    spec.winner = "Dorvan Plisk";
-    spec.textureBytes = textureBytes;
-    spec.textureSeed = 2024;
-    const std::vector<unsigned char> image = gamegen::BuildScenarioImage(spec);
+    gamegen::ScenarioFileSpec scenario;
+    scenario.slot = 42;
+    scenario.name = "Pine Hollow Gorge";
+    scenario.winner = "Dorvan Plisk";
+    scenario.textureBytes = textureBytes;
+    scenario.textureSeed = 2024;
+    const std::vector<unsigned char> image = gamegen::BuildScenarioImage(scenario);
     const std::vector<unsigned char> coded = gamegen::CodeScenarioFile(image, true);
     if (!gamegen::WriteBinaryFile(path, coded)) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());

@@ -46,12 +46,12 @@ IndexBlock BuildIndexBlock(const GameSpec& game) {
     IndexBlock block{};
     for (int slot = 0; slot < kIndexSlotCount; ++slot)
         WriteLE32(&block[kValueField.At(slot)], static_cast<uint32_t>(NO_VALUE));
-    for (const IndexSlotSpec& spec : game.slots) {
-        if (spec.slot < 0 || spec.slot >= kIndexSlotCount) continue;
-        PutField(&block[kFileNameField.At(spec.slot)], kFileNameWidth, spec.file);
-        PutField(&block[kNameField.At(spec.slot)], kNameWidth, spec.name);
-        PutField(&block[kWinnerField.At(spec.slot)], kWinnerWidth, spec.winner);
-        WriteLE32(&block[kValueField.At(spec.slot)], static_cast<uint32_t>(spec.value));
+    for (const IndexSlotSpec& entry : game.slots) {
+        if (entry.slot < 0 || entry.slot >= kIndexSlotCount) continue;
+        PutField(&block[kFileNameField.At(entry.slot)], kFileNameWidth, entry.file);
+        PutField(&block[kNameField.At(entry.slot)], kNameWidth, entry.name);
+        PutField(&block[kWinnerField.At(entry.slot)], kWinnerWidth, entry.winner);
+        WriteLE32(&block[kValueField.At(entry.slot)], static_cast<uint32_t>(entry.value));
     }
     std::memcpy(&block[kOpaqueOffset], game.opaque.data(), kOpaqueWidth);
     return block;
@@ -288,37 +288,37 @@ bool ParseNumber(const std::string& text, long long low, long long high, long lo
 
 bool ParseSlotLine(const std::vector<std::string>& f, GameSpec& game) {
     if (f.size() != 6) return false;
-    IndexSlotSpec spec;
+    IndexSlotSpec entry;
     long long number = 0;
     if (!ParseNumber(f[1], 0, kIndexSlotCount - 1, number)) return false;
-    spec.slot = static_cast<int>(number);
-    if (!Unescape(f[2], spec.file) || !Unescape(f[3], spec.name) || !Unescape(f[4], spec.winner)) return false;
+    entry.slot = static_cast<int>(number);
+    if (!Unescape(f[2], entry.file) || !Unescape(f[3], entry.name) || !Unescape(f[4], entry.winner)) return false;
     if (f[5] == "-") {
-        spec.value = NO_VALUE;
+        entry.value = NO_VALUE;
     } else {
         if (!ParseNumber(f[5], INT32_MIN, INT32_MAX, number)) return false;
-        spec.value = static_cast<int32_t>(number);
+        entry.value = static_cast<int32_t>(number);
     }
-    game.slots.push_back(spec);
+    game.slots.push_back(entry);
     return true;
 }
 
 bool ParseScenarioLine(const std::vector<std::string>& f, GameSpec& game) {
     if (f.size() != 6 && f.size() != 7) return false;
-    ScenarioFileSpec spec;
+    ScenarioFileSpec scenario;
     long long number = 0;
-    if (!Unescape(f[1], spec.file) || spec.file.empty()) return false;
+    if (!Unescape(f[1], scenario.file) || scenario.file.empty()) return false;
     if (!ParseNumber(f[2], 0, 255, number)) return false;
-    spec.slot = static_cast<unsigned char>(number);
-    if (!Unescape(f[3], spec.name) || !Unescape(f[4], spec.winner)) return false;
+    scenario.slot = static_cast<unsigned char>(number);
+    if (!Unescape(f[3], scenario.name) || !Unescape(f[4], scenario.winner)) return false;
     if (f[5] != "ok" && f[5] != "bad") return false;
-    spec.rightChecksum = f[5] == "ok";
+    scenario.rightChecksum = f[5] == "ok";
     if (f.size() == 7) {
         if (!ParseNumber(f[6], 0, static_cast<long long>(kScenarioImageSize), number)) return false;
-        spec.textureBytes = static_cast<size_t>(number);
+        scenario.textureBytes = static_cast<size_t>(number);
     }
-    spec.textureSeed = static_cast<uint32_t>(game.scenarios.size() + 1);
-    game.scenarios.push_back(spec);
+    scenario.textureSeed = static_cast<uint32_t>(game.scenarios.size() + 1);
+    game.scenarios.push_back(scenario);
     return true;
 }
 

@@ -22,9 +22,9 @@ protected:
     }
 
     // Writes the game into a fresh folder and points the setup key at it.
-    void MakeGame(const gamegen::GameSpec& spec) {
+    void MakeGame(const gamegen::GameSpec& game) {
         std::string error;
-        ASSERT_TRUE(gamegen::WriteGame(m_dir.Path(), spec, error)) << error;
+        ASSERT_TRUE(gamegen::WriteGame(m_dir.Path(), game, error)) << error;
         m_key = std::make_unique<testing_support::GameKeyOverride>(testing_support::GameKeyOverride::WithPath,
                                                                    m_dir.Path());
     }

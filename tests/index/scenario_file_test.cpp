@@ -13,12 +13,12 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 Bytes ScenarioBytes(unsigned char slot, bool rightChecksum) {
-    gamegen::ScenarioFileSpec spec;
-    spec.slot = slot;
-    spec.name = "Pine Hollow Gorge";
-    spec.winner = "Dorvan Plisk";
-    spec.textureBytes = 5000;
-    return gamegen::CodeScenarioFile(gamegen::BuildScenarioImage(spec), rightChecksum);
+    gamegen::ScenarioFileSpec scenario;
+    scenario.slot = slot;
+    scenario.name = "Pine Hollow Gorge";
+    scenario.winner = "Dorvan Plisk";
+    scenario.textureBytes = 5000;
+    return gamegen::CodeScenarioFile(gamegen::BuildScenarioImage(scenario), rightChecksum);
 }
 
 struct SlotCase {
