@@ -1,30 +1,11 @@
 #include "index/ScenarioFile.h"
 
-#include <windows.h>
+#include "framework/Handles.h"
 
 #include <cstring>
 #include <new>
 
 namespace {
-
-// Owns one file handle; closes it when it goes out of scope.
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : m_handle(handle) {}
-    ~FileHandle() { Close(); }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-
-    explicit operator bool() const { return m_handle != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return m_handle; }
-    void Close() {
-        if (m_handle != INVALID_HANDLE_VALUE) CloseHandle(m_handle);
-        m_handle = INVALID_HANDLE_VALUE;
-    }
-
-private:
-    HANDLE m_handle;
-};
 
 struct FileBytes {
     std::unique_ptr<unsigned char[]> data;
@@ -34,7 +15,7 @@ struct FileBytes {
 
 // Reads the whole file with one read into a buffer of its size; bytes a short read
 // leaves behind are zero. Closes the file before returning.
-FileBytes ReadWholeFile(FileHandle& file) {
+FileBytes ReadWholeFile(UniqueFile& file) {
     FileBytes bytes;
     LARGE_INTEGER length{};
     if (!GetFileSizeEx(file.Get(), &length) || length.QuadPart < 0 ||
@@ -53,7 +34,7 @@ FileBytes ReadWholeFile(FileHandle& file) {
     if (!ReadFile(file.Get(), bytes.data.get(), static_cast<DWORD>(bytes.size), &read, nullptr)) read = 0;
     if (read > bytes.size) read = static_cast<DWORD>(bytes.size);
     std::memset(bytes.data.get() + read, 0, bytes.size - read);
-    file.Close();
+    file.Reset();
     return bytes;
 }
 
@@ -63,7 +44,7 @@ CScenarioFile::CScenarioFile(const char* path) : m_pImage(new unsigned char[kSce
     unsigned char* image = m_pImage.get();
     image[kScenarioImageSize] = 0;  // guard: a text without NUL ends here
 
-    FileHandle file(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    UniqueFile file(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
         std::memset(image, 0, kScenarioImageSize);
