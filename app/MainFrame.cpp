@@ -2,15 +2,9 @@
 #include "res/resource.h"
 
 bool CMainFrame::PreCreateWindow(CREATESTRUCTA& cs) {
-    static ATOM atom = [] {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.hIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME));
-        wc.lpszClassName = "TolvaMainFrame";
-        return RegisterClassA(&wc);
-    }();
-    (void)atom;
-    cs.lpszClass = "TolvaMainFrame";
+    // No class style, cursor or background: the view and the bars cover the whole client area.
+    cs.lpszClass = RegisterWindowClass("TolvaMainFrame", 0,
+                                       LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME)), nullptr,
+                                       nullptr);
     return CFrameWnd::PreCreateWindow(cs);
 }

@@ -68,13 +68,20 @@ void CWinApp::SetRegistryKey(const char* company) {
     m_strRegistryKey = company ? company : "";
 }
 
-std::string CWinApp::GetProfileString(const char* section, const char* entry, const char* fallback) const {
-    std::string keyPath = GetAppRegistryPath();
-    if (keyPath.empty()) return fallback;
+UniqueRegKey CWinApp::OpenProfileSection(const char* section, bool forWriting) const {
+    const std::string keyPath = GetAppRegistryPath();
     HKEY raw = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, (keyPath + "\\" + section).c_str(), 0, KEY_READ, &raw) != ERROR_SUCCESS)
-        return fallback;
-    UniqueRegKey key(raw);
+    if (keyPath.empty()) return UniqueRegKey();
+    const std::string sectionPath = keyPath + "\\" + section;
+    LONG status = forWriting ? RegCreateKeyExA(HKEY_CURRENT_USER, sectionPath.c_str(), 0, nullptr, 0, KEY_WRITE,
+                                               nullptr, &raw, nullptr)
+                             : RegOpenKeyExA(HKEY_CURRENT_USER, sectionPath.c_str(), 0, KEY_READ, &raw);
+    return UniqueRegKey(status == ERROR_SUCCESS ? raw : nullptr);
+}
+
+std::string CWinApp::GetProfileString(const char* section, const char* entry, const char* fallback) const {
+    UniqueRegKey key = OpenProfileSection(section, false);
+    if (!key) return fallback;
     char buffer[1024];
     DWORD size = sizeof buffer - 1, type = 0;
     if (RegQueryValueExA(key.Get(), entry, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) != ERROR_SUCCESS ||
@@ -87,42 +94,11 @@ std::string CWinApp::GetProfileString(const char* section, const char* entry, co
 }
 
 bool CWinApp::WriteProfileString(const char* section, const char* entry, const char* value) {
-    std::string keyPath = GetAppRegistryPath();
-    if (keyPath.empty()) return false;
-    HKEY raw = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, (keyPath + "\\" + section).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &raw,
-                        nullptr) != ERROR_SUCCESS)
-        return false;
-    UniqueRegKey key(raw);
+    UniqueRegKey key = OpenProfileSection(section, true);
+    if (!key) return false;
     if (!value) return RegDeleteValueA(key.Get(), entry) == ERROR_SUCCESS;
     return RegSetValueExA(key.Get(), entry, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
                           static_cast<DWORD>(strlen(value) + 1)) == ERROR_SUCCESS;
-}
-
-unsigned CWinApp::GetProfileInt(const char* section, const char* entry, unsigned fallback) const {
-    std::string keyPath = GetAppRegistryPath();
-    HKEY raw = nullptr;
-    if (keyPath.empty() ||
-        RegOpenKeyExA(HKEY_CURRENT_USER, (keyPath + "\\" + section).c_str(), 0, KEY_READ, &raw) != ERROR_SUCCESS)
-        return fallback;
-    UniqueRegKey key(raw);
-    DWORD value = 0, size = sizeof value, type = 0;
-    if (RegQueryValueExA(key.Get(), entry, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS ||
-        type != REG_DWORD || size != sizeof value)
-        return fallback;
-    return value;
-}
-
-bool CWinApp::WriteProfileInt(const char* section, const char* entry, unsigned value) {
-    std::string keyPath = GetAppRegistryPath();
-    HKEY raw = nullptr;
-    if (keyPath.empty() || RegCreateKeyExA(HKEY_CURRENT_USER, (keyPath + "\\" + section).c_str(), 0, nullptr, 0,
-                                           KEY_WRITE, nullptr, &raw, nullptr) != ERROR_SUCCESS)
-        return false;
-    UniqueRegKey key(raw);
-    DWORD v = value;
-    return RegSetValueExA(key.Get(), entry, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), sizeof v) ==
-           ERROR_SUCCESS;
 }
 
 void CWinApp::LoadStdProfileSettings(unsigned maxRecentFiles) {
@@ -228,7 +204,7 @@ void CWinApp::OnOpenRecentFile(UINT id) {
 }
 
 bool CWinApp::OnCmdMsg(UINT id, CCmdUI* pUI) {
-    if (m_pRecentFileList && id >= CRecentFileList::kFirstCommand && id < CRecentFileList::kFirstCommand + 4) {
+    if (m_pRecentFileList && m_pRecentFileList->OwnsCommand(id)) {
         if (id - CRecentFileList::kFirstCommand >= m_pRecentFileList->GetCount()) {
             if (pUI) pUI->Enable(false);
             return pUI != nullptr;

@@ -3,6 +3,7 @@
 // list, the document template and the application-wide commands (New, Open, recent files).
 #include "framework/CmdTarget.h"
 #include "framework/Frame.h"
+#include "framework/Handles.h"
 #include "framework/RecentFileList.h"
 #include <memory>
 #include <string>
@@ -40,8 +41,6 @@ public:
     void LoadStdProfileSettings(unsigned maxRecentFiles = 4);
     std::string GetProfileString(const char* section, const char* entry, const char* fallback = "") const;
     bool WriteProfileString(const char* section, const char* entry, const char* value);
-    unsigned GetProfileInt(const char* section, const char* entry, unsigned fallback) const;
-    bool WriteProfileInt(const char* section, const char* entry, unsigned value);
     std::string GetAppRegistryPath() const;
 
     void AddToRecentFileList(const std::string& path);
@@ -68,6 +67,7 @@ public:
     std::string m_strRegistryKey;
 
 private:
+    UniqueRegKey OpenProfileSection(const char* section, bool forWriting) const;
     void OnOpenRecentFile(UINT id);
 
     std::unique_ptr<CSingleDocTemplate> m_pDocTemplate;

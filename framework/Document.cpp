@@ -9,9 +9,7 @@
 #include "framework/Handles.h"
 
 void CDocument::SetPathName(const std::string& path, bool addToRecentFiles) {
-    char full[MAX_PATH * 2];
-    DWORD n = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
-    m_strPathName = (n > 0 && n < sizeof full) ? std::string(full, n) : path;
+    m_strPathName = FullPathName(path);
     if (addToRecentFiles && CWinApp::Current()) CWinApp::Current()->AddToRecentFileList(m_strPathName);
 }
 

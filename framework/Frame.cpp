@@ -15,19 +15,10 @@ const UINT kIdleMessageId = 0xE001;  // "Ready"
 }  // namespace
 
 bool CFrameWnd::PreCreateWindow(CREATESTRUCTA& cs) {
-    static ATOM atom = [] {
-        WNDCLASSA wc{};
-        wc.style = CS_DBLCLKS;
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.hIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(128));
-        wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = "TolvaFrame";
-        return RegisterClassA(&wc);
-    }();
-    (void)atom;
-    if (!cs.lpszClass) cs.lpszClass = "TolvaFrame";
+    if (!cs.lpszClass)
+        cs.lpszClass = RegisterWindowClass("TolvaFrame", CS_DBLCLKS,
+                                           LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(m_nResourceId)),
+                                           LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
     return true;
 }
 

@@ -56,7 +56,7 @@ void CRecentFileList::UpdateMenu(HMENU menu) const {
     int position = -1;
     for (int i = GetMenuItemCount(menu) - 1; i >= 0; --i) {
         UINT id = GetMenuItemID(menu, i);
-        if (id >= kFirstCommand && id < kFirstCommand + m_nSize) {
+        if (OwnsCommand(id)) {
             DeleteMenu(menu, i, MF_BYPOSITION);
             position = i;
         }

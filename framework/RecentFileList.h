@@ -16,6 +16,8 @@ public:
     void Add(const std::string& path);
     void Remove(size_t index);
     size_t GetCount() const { return m_files.size(); }
+    // Whether id is one of the list's menu commands, filled or not.
+    bool OwnsCommand(UINT id) const { return id >= kFirstCommand && id < kFirstCommand + m_nSize; }
     const std::string& operator[](size_t index) const { return m_files[index]; }
 
     void ReadList(const CWinApp& app);

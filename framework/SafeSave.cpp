@@ -3,13 +3,13 @@
 #include "framework/Handles.h"
 #include <vector>
 
-namespace {
-
-std::string FullPath(const std::string& path) {
+std::string FullPathName(const std::string& path) {
     char buffer[MAX_PATH * 2];
     DWORD n = GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr);
     return (n > 0 && n < sizeof buffer) ? std::string(buffer, n) : path;
 }
+
+namespace {
 
 std::string FolderOf(const std::string& fullPath) {
     size_t slash = fullPath.find_last_of("\\/");
@@ -34,7 +34,7 @@ DWORD CheckTargetWritable(const std::string& target) {
 }  // namespace
 
 DWORD SaveFileSafely(const std::string& path, const std::function<void(CArchive&)>& write) {
-    const std::string target = FullPath(path);
+    const std::string target = FullPathName(path);
     DWORD error = CheckTargetWritable(target);
     if (error != ERROR_SUCCESS) return error;
 

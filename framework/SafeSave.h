@@ -7,6 +7,9 @@
 
 class CArchive;
 
+// The absolute form of path (path itself when it cannot be formed).
+std::string FullPathName(const std::string& path);
+
 // Runs write(archive) into a temporary file and replaces path with it. Answers ERROR_SUCCESS or the
 // Win32 error that stopped the save; on failure the target is untouched and the temporary removed.
 DWORD SaveFileSafely(const std::string& path, const std::function<void(CArchive&)>& write);

@@ -2,22 +2,6 @@
 #include "framework/DataExchange.h"
 #include "framework/Document.h"
 
-bool CView::CreateView(HWND parent, UINT id) {
-    static ATOM atom = [] {
-        WNDCLASSA wc{};
-        wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-        wc.lpszClassName = "TolvaView";
-        return RegisterClassA(&wc);
-    }();
-    (void)atom;
-    RECT rc{0, 0, 0, 0};
-    return CreateEx(WS_EX_CLIENTEDGE, "TolvaView", "", WS_CHILD | WS_VISIBLE, rc, parent, id);
-}
-
 bool CView::OnCmdMsg(UINT id, CCmdUI* pUI) {
     return CWnd::OnCmdMsg(id, pUI) || (m_pDocument && m_pDocument->OnCmdMsg(id, pUI));
 }

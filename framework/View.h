@@ -11,7 +11,7 @@ public:
     void SetDocument(CDocument* doc) { m_pDocument = doc; }
 
     // Creates the view's window as a child of the frame.
-    virtual bool CreateView(HWND parent, UINT id);
+    virtual bool CreateView(HWND parent, UINT id) = 0;
     // After every open, and once at start.
     virtual void OnInitialUpdate() {}
     // Sizes the frame for the view when the frame first shows.
@@ -36,8 +36,6 @@ public:
     virtual void DoDataExchange(CDataExchange* pDX) { (void)pDX; }
     bool UpdateData(bool saveAndValidate = true);
 
-    // The form's size at creation, in pixels.
-    SIZE GetFormSize() const { return m_formSize; }
     // Makes the parent frame just big enough for the form; with shrinkOnly it never grows.
     void ResizeParentToFit(bool shrinkOnly = true);
 

@@ -154,3 +154,20 @@ bool CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
 bool CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) {
     return false;
 }
+
+const char* RegisterWindowClass(const char* name, UINT style, HICON icon, HCURSOR cursor, HBRUSH background) {
+    WNDCLASSA wc{};
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    if (!GetClassInfoA(instance, name, &wc)) {
+        wc = WNDCLASSA{};
+        wc.style = style;
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = instance;
+        wc.hIcon = icon;
+        wc.hCursor = cursor;
+        wc.hbrBackground = background;
+        wc.lpszClassName = name;
+        RegisterClassA(&wc);
+    }
+    return name;
+}

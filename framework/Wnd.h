@@ -87,8 +87,11 @@ private:
     CurrentMessage m_current{};
 
     friend class CreationScope;
-    friend class CDialogBase;
 };
+
+// Registers a window class of this module whose procedure is the platform's default (bound
+// windows get ours); answers its name. Registering the same name again is harmless.
+const char* RegisterWindowClass(const char* name, UINT style, HICON icon, HCURSOR cursor, HBRUSH background);
 
 // Binds the next window created on this thread to an object (used for dialogs too).
 // Scopes nest: a window created while another is being created gets a scope of its own.

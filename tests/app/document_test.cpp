@@ -114,7 +114,7 @@ TEST_F(DocumentTest, FailedSavesLeaveTheFileAndTheModifiedFlag) {
         UniqueFile holder;
         if (obstacle == ReadOnly) SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY);
         if (obstacle == HeldWithoutSharing)
-            holder.Reset(CreateFileA(target.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+            holder = testing_support::OpenExclusively(target);
         if (obstacle == FolderInTheWay) CreateDirectoryA(target.c_str(), nullptr);
 
         size_t shown = m_boxes.Texts().size();

@@ -140,7 +140,7 @@ TEST_F(EndToEndTest, BlockedSavesKeepTheOldFileAndSayWhy) {
     EXPECT_EQ(ReadFileBytes(IndexPath()), m_original);
 
     {
-        UniqueFile holder(CreateFileA(IndexPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        UniqueFile holder = testing_support::OpenExclusively(IndexPath());
         ASSERT_TRUE(holder);
         Command(kSave);
         ExpectBox("Failed to save document.", IDOK);

@@ -1,5 +1,4 @@
 // The cell model and item API.
-#include "framework/MessageBox.h"
 #include <objbase.h>
 #include "tests/grid/GridTestHost.h"
 #include <gtest/gtest.h>
@@ -394,17 +393,8 @@ TEST(GridModel, FocusMovesNotifyTheOwner) {
     EXPECT_TRUE(f.grid.GetItemState(3, 4) & GIS_FOCUSED);
 }
 
-namespace {
-std::string g_shownText;
-int CaptureBox(const char* text, UINT) {
-    g_shownText = text;
-    return IDOK;
-}
-}  // namespace
-
 TEST(GridModel, OleFailureIsReportedAndTheGridStillWorks) {
-    SetMessageBoxHook(&CaptureBox);
-    g_shownText.clear();
+    testing_support::MessageBoxCapture boxes;
     bool initialised = true;
     int rows = 0;
     std::thread worker([&] {
@@ -417,10 +407,10 @@ TEST(GridModel, OleFailureIsReportedAndTheGridStillWorks) {
         CoUninitialize();
     });
     worker.join();
-    SetMessageBoxHook(nullptr);
     EXPECT_FALSE(initialised);
     EXPECT_EQ(rows, 3);
-    EXPECT_EQ(g_shownText, "OLE initialization failed. Make sure that the OLE libraries are the correct version");
+    ASSERT_FALSE(boxes.Texts().empty());
+    EXPECT_EQ(boxes.Texts().back(), "OLE initialization failed. Make sure that the OLE libraries are the correct version");
     CGridCtrl ok;
     EXPECT_TRUE(ok.IsOleInitialised());
 }

@@ -38,14 +38,6 @@ bool CHostWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
     return CWnd::OnMessage(message, wParam, lParam, result);
 }
 
-void PumpMessages() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
-
 GridFixture::GridFixture(int rows, int cols, int fixedRows, int fixedCols, DWORD style)
     : grid(rows, cols, fixedRows, fixedCols) {
     RECT rc{10, 10, 410, 310};

@@ -1,6 +1,7 @@
 #pragma once
 // A real top-level window that hosts a grid under test and records what the grid tells it.
 #include "grid/GridCtrl.h"
+#include "tests/support/TestSupport.h"
 #include <memory>
 #include <vector>
 
@@ -23,8 +24,7 @@ protected:
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 };
 
-// Handles every message waiting for this thread (posted scroll requests, paints).
-void PumpMessages();
+using testing_support::PumpMessages;
 
 // A grid of the given counts created in a host; the grid's client area is exactly
 // clientWidth x clientHeight when the grid has no scroll bars showing.

@@ -9,13 +9,13 @@
 
 #include "index/IndexEntry.h"
 #include "index/ScenarioFile.h"
-#include "tests/index/TestFiles.h"
+#include "tests/support/TestSupport.h"
 #include "tools/GameGen.h"
 
 namespace {
 
 IndexBlock LoadIndex(const std::string& path) {
-    const std::vector<unsigned char> bytes = testfiles::ReadBytes(path);
+    const std::vector<unsigned char> bytes = testing_support::ReadFileBytes(path);
     IndexBlock block{};
     EXPECT_EQ(LoadIndexBlock(block, bytes.data(), bytes.size()).status, IndexLoadStatus::Loaded);
     EXPECT_EQ(ReadLE32(&bytes[bytes.size() - 4]), ComputeChecksum(bytes.data(), bytes.size() - 4, ChecksumSign::Plus));
@@ -37,9 +37,9 @@ TEST(GameGen, DescribedGameReadsBack) {
     std::istringstream description(kDescription);
     ASSERT_TRUE(gamegen::ParseGameDescription(description, game, error)) << error;
 
-    testfiles::TempFolder folder;
+    testing_support::TempDir folder;
     ASSERT_TRUE(gamegen::WriteGame(folder.Path(), game, error)) << error;
-    const std::string scenarios = folder / "Scenarios";
+    const std::string scenarios = folder.File("Scenarios");
 
     const IndexBlock block = LoadIndex(scenarios + "\\sc.idx");
     const CIndexEntry pine = EntryFromBlock(block, 0);
@@ -84,10 +84,10 @@ TEST(GameGen, BadDescriptionLineIsNamed) {
 
 // What the index view will make of each slot of the demo game.
 TEST(GameGen, DemoGameShowsEveryStatus) {
-    testfiles::TempFolder folder;
+    testing_support::TempDir folder;
     std::string error;
     ASSERT_TRUE(gamegen::WriteGame(folder.Path(), gamegen::DemoGame(), error)) << error;
-    const std::string scenarios = folder / "Scenarios";
+    const std::string scenarios = folder.File("Scenarios");
     const IndexBlock block = LoadIndex(scenarios + "\\sc.idx");
 
     std::map<std::string, int> statuses;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "index/ScenarioFile.h"
-#include "tests/index/TestFiles.h"
+#include "tests/support/TestSupport.h"
 #include "tools/GameGen.h"
 
 namespace {
@@ -75,20 +75,20 @@ TEST(MalformedInput, NeitherReaderTrustsTheFile) {
         {"held open without sharing", Source::Locked, valid, false, IndexLoadStatus::Malformed, 0},
     };
 
-    testfiles::TempFolder folder;
+    testing_support::TempDir folder;
     for (const MalformedCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string path = folder / "input.sc4";
+        const std::string path = folder.File("input.sc4");
         DeleteFileA(path.c_str());
         RemoveDirectoryA(path.c_str());
-        if (c.source == Source::Bytes || c.source == Source::Locked) testfiles::WriteBytes(path, c.bytes);
+        if (c.source == Source::Bytes || c.source == Source::Locked) testing_support::WriteFileBytes(path, c.bytes);
         if (c.source == Source::Directory) {
             ASSERT_TRUE(CreateDirectoryA(path.c_str(), nullptr));
         }
 
         {
-            testfiles::ExclusiveHandle lock(c.source == Source::Locked ? path : folder / "not-there");
-            ASSERT_EQ(lock.IsOpen(), c.source == Source::Locked);
+            UniqueFile lock = testing_support::OpenExclusively(c.source == Source::Locked ? path : folder.File("not-there"));
+            ASSERT_EQ(static_cast<bool>(lock), c.source == Source::Locked);
             const CScenarioFile file(path.c_str());
             EXPECT_EQ(bool(file.m_bOpened), c.opened);
             EXPECT_EQ(file.GetSlotNumber(), kInvalidSlot);
@@ -112,9 +112,9 @@ TEST(MalformedInput, NeitherReaderTrustsTheFile) {
 
 TEST(MalformedInput, TextsWithoutNulEndAtTheImage) {
     // Runs that fill the whole image with 0x11: the texts run up to the guard byte.
-    testfiles::TempFolder folder;
-    const std::string path = folder / "full.sc4";
-    testfiles::WriteBytes(path, RepeatRuns(16013));
+    testing_support::TempDir folder;
+    const std::string path = folder.File("full.sc4");
+    testing_support::WriteFileBytes(path, RepeatRuns(16013));
     const CScenarioFile file(path.c_str());
     EXPECT_TRUE(file.m_bWellFormed);
     EXPECT_EQ(std::strlen(file.GetScenarioName()), kScenarioImageSize - kScenarioNameOffset);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "index/ScenarioFile.h"
-#include "tests/index/TestFiles.h"
+#include "tests/support/TestSupport.h"
 #include "tools/GameGen.h"
 
 namespace {
@@ -33,10 +33,10 @@ TEST(ScenarioFile, SlotNumberIsNegatedOnlyByAWrongChecksum) {
         {0, true, 0},     {0, false, 0},  // a bad slot 0 cannot be told from a good one
         {128, true, 128}, {255, true, 255}, {200, false, -200},
     };
-    testfiles::TempFolder folder;
+    testing_support::TempDir folder;
     for (const SlotCase& c : cases) {
-        const std::string path = folder / "case.sc4";
-        testfiles::WriteBytes(path, ScenarioBytes(c.slotByte, c.rightChecksum));
+        const std::string path = folder.File("case.sc4");
+        testing_support::WriteFileBytes(path, ScenarioBytes(c.slotByte, c.rightChecksum));
         const CScenarioFile file(path.c_str());
         SCOPED_TRACE(testing::Message() << "slot byte " << int(c.slotByte) << (c.rightChecksum ? " right" : " wrong"));
         EXPECT_TRUE(file.m_bOpened);
@@ -47,11 +47,11 @@ TEST(ScenarioFile, SlotNumberIsNegatedOnlyByAWrongChecksum) {
 }
 
 TEST(ScenarioFile, ChangingOnlyTheStoredChecksumMakesItMismatch) {
-    testfiles::TempFolder folder;
+    testing_support::TempDir folder;
     Bytes bytes = ScenarioBytes(42, true);
     bytes.back() ^= 0x01;
-    const std::string path = folder / "tampered.sc4";
-    testfiles::WriteBytes(path, bytes);
+    const std::string path = folder.File("tampered.sc4");
+    testing_support::WriteFileBytes(path, bytes);
     const CScenarioFile file(path.c_str());
     EXPECT_EQ(file.GetSlotNumber(), -42);
     EXPECT_NE(file.m_nComputedChecksum, file.m_nStoredChecksum);

@@ -1,5 +1,4 @@
 #include "tests/support/TestSupport.h"
-#include "framework/Handles.h"
 #include "framework/MessageBox.h"
 #include <atomic>
 
@@ -60,6 +59,11 @@ bool WriteFileBytes(const std::string& path, const std::vector<unsigned char>& b
     DWORD put = 0;
     return file && (bytes.empty() || (WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &put,
                                                 nullptr) && put == bytes.size()));
+}
+
+UniqueFile OpenExclusively(const std::string& path) {
+    return UniqueFile(
+        CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 GameKeyOverride::GameKeyOverride(Mode mode, const std::string& path) {

@@ -1,7 +1,7 @@
 #pragma once
 // Shared pieces for tests that run the program's parts for real: temporary folders, the game's
 // registry key, captured message boxes and the message pump.
-#include <windows.h>
+#include "framework/Handles.h"
 #include <string>
 #include <vector>
 
@@ -24,6 +24,8 @@ private:
 void RemoveTree(const std::string& path);
 std::vector<unsigned char> ReadFileBytes(const std::string& path);
 bool WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes);
+// Holds an existing file open with no sharing at all, so that nobody else can open it.
+UniqueFile OpenExclusively(const std::string& path);
 
 // Sets (or removes) the game's setup key for the test's duration and restores what was there.
 class GameKeyOverride {
