@@ -2,13 +2,51 @@
 #include "app/AboutDlg.h"
 #include "app/MainFrame.h"
 #include "framework/DocTemplate.h"
+#include "framework/MessageBox.h"
+#include "framework/SafeSave.h"
 #include "index/GameLocation.h"
 #include "index/TolvaDoc.h"
 #include "index/TolvaView.h"
 #include "res/resource.h"
 
+namespace {
+
+const char kSetupKeyName[] =
+    "the game's setup key (HKEY_LOCAL_MACHINE\\Software\\Fish Technology Group\\RollerCoaster Tycoon Setup)";
+const char kCommandLineOrigin[] = "The file was named on the command line.";
+const char kWhatNow[] = "An empty index is shown instead. Use File > Open to open the game's sc.idx.";
+
+}  // namespace
+
 std::string CTolvaApp::StartupIndexFile() {
     return StartupIndexPath(ReadGameLocation());
+}
+
+std::string CTolvaApp::StartupIndexOrigin(const GameLocation& game) {
+    if (!game.keyFound)
+        return std::string("The index was looked for in the current folder, because ") + kSetupKeyName +
+               " was not found in the registry.";
+    if (!game.pathFound)
+        return std::string("The index was looked for in the current folder, because ") + kSetupKeyName +
+               " has no \"Path\" value.";
+    return std::string("This is the game's index in the folder that ") + kSetupKeyName + " names: " + game.path + ".";
+}
+
+bool CTolvaApp::OpenStartupIndex(const std::string& path, const std::string& origin) {
+    CSingleDocTemplate* tmpl = GetDocTemplate();
+    std::string failure;
+    if (tmpl->OpenDocumentFile(FullPathName(path).c_str(), &failure)) return true;
+    if (failure.empty()) return false;  // no window could be made: nothing to show
+    const std::string message = failure + "\n\n" + origin + "\n\n" + kWhatNow;
+    ShowMessageBox(nullptr, message.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    return tmpl->OpenEmptyDocument() != nullptr;
+}
+
+std::string CTolvaApp::OpenDialogFolder() const {
+    std::string folder = CWinApp::OpenDialogFolder();
+    if (!folder.empty()) return folder;
+    const GameLocation game = ReadGameLocation();
+    return game.pathFound ? ScenarioDirectory(game) : std::string();
 }
 
 bool CTolvaApp::InitInstance() {
@@ -21,11 +59,15 @@ bool CTolvaApp::InitInstance() {
 
     CCommandLineInfo cmdInfo;
     ParseCommandLine(cmdInfo);
+    std::string origin = kCommandLineOrigin;
     if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileNew) {
+        const GameLocation game = ReadGameLocation();
         cmdInfo.m_nShellCommand = CCommandLineInfo::FileOpen;
-        cmdInfo.m_strFileName = StartupIndexFile();
+        cmdInfo.m_strFileName = StartupIndexPath(game);
+        origin = StartupIndexOrigin(game);
     }
-    if (!ProcessShellCommand(cmdInfo)) return false;
+    if (cmdInfo.m_nShellCommand != CCommandLineInfo::FileOpen) return ProcessShellCommand(cmdInfo);
+    if (!OpenStartupIndex(cmdInfo.m_strFileName, origin)) return false;
 
     ShowWindow(m_pMainWnd->m_hWnd, SW_SHOW);
     UpdateWindow(m_pMainWnd->m_hWnd);

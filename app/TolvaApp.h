@@ -2,12 +2,22 @@
 // The application object: finds the game, opens its index, and owns About, New and Open.
 #include "framework/App.h"
 
+struct GameLocation;
+
 class CTolvaApp : public CWinApp {
 public:
     bool InitInstance() override;
     bool OnCmdMsg(UINT id, CCmdUI* pUI) override;
+    std::string OpenDialogFolder() const override;
 
     void OnAppAbout();
     // The index opened when no file is named on the command line.
     static std::string StartupIndexFile();
+    // Where the start-up index was looked for, in the user's words.
+    static std::string StartupIndexOrigin(const GameLocation& game);
+
+private:
+    // Opens the index the program starts with; when it cannot be opened, says so and why that
+    // file was tried, and shows an empty untitled index so that File > Open can reach another.
+    bool OpenStartupIndex(const std::string& path, const std::string& origin);
 };

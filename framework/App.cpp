@@ -187,10 +187,18 @@ void CWinApp::OnFileNew() {
     OpenDocumentFile(nullptr);
 }
 
+std::string CWinApp::OpenDialogFolder() const {
+    const CDocument* doc = m_pDocTemplate ? m_pDocTemplate->GetDocument() : nullptr;
+    const std::string path = doc ? doc->GetPathName() : std::string();
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
 void CWinApp::OnFileOpen() {
     if (!m_pDocTemplate) return;
     std::string path;
-    if (PromptForFileName(*m_pDocTemplate, true, std::string(), path)) OpenDocumentFile(path.c_str());
+    if (PromptForFileName(*m_pDocTemplate, true, std::string(), path, OpenDialogFolder()))
+        OpenDocumentFile(path.c_str());
 }
 
 void CWinApp::OnOpenRecentFile(UINT id) {

@@ -59,6 +59,8 @@ public:
 
     void OnFileNew();
     void OnFileOpen();
+    // The folder File > Open starts in: the open document's folder, or none.
+    virtual std::string OpenDialogFolder() const;
     bool OnCmdMsg(UINT id, CCmdUI* pUI) override;
 
     HINSTANCE m_hInstance = nullptr;

@@ -52,20 +52,39 @@ void CSingleDocTemplate::OnFrameDestroyed() {
     }
 }
 
-CDocument* CSingleDocTemplate::OpenDocumentFile(const char* path) {
-    bool frameIsNew = false;
+bool CSingleDocTemplate::Prepare(bool& frameIsNew) {
+    frameIsNew = false;
     if (m_pDocument) {
-        if (!m_pDocument->SaveModified()) return nullptr;
+        if (!m_pDocument->SaveModified()) return false;
     } else {
         m_pDocument.reset(m_makeDocument());
         m_pDocument->m_pDocTemplate = this;
     }
     if (!m_pFrame) {
-        if (!CreateFrame()) return nullptr;
+        if (!CreateFrame()) return false;
         frameIsNew = true;
     }
+    return true;
+}
 
+CDocument* CSingleDocTemplate::OpenEmptyDocument() {
+    bool frameIsNew = false;
+    if (!Prepare(frameIsNew)) return nullptr;
+    if (!m_pDocument->OnEmptyDocument()) {
+        if (frameIsNew) DestroyNewFrame();
+        return nullptr;
+    }
+    m_pFrame->InitialUpdateFrame(frameIsNew);
+    return m_pDocument.get();
+}
+
+CDocument* CSingleDocTemplate::OpenDocumentFile(const char* path, std::string* failure) {
+    bool frameIsNew = false;
+    if (!Prepare(frameIsNew)) return nullptr;
+
+    m_pDocument->m_pOpenFailure = failure;
     bool ok = path ? m_pDocument->OnOpenDocument(path) : m_pDocument->OnNewDocument();
+    m_pDocument->m_pOpenFailure = nullptr;
     if (!ok) {
         if (frameIsNew) DestroyNewFrame();
         return nullptr;

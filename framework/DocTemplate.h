@@ -25,7 +25,10 @@ public:
 
     // Opens path into the one document (path == nullptr: a new document). Creates document, frame
     // and view on first use. Answers the document, or nullptr when the open failed or was cancelled.
-    CDocument* OpenDocumentFile(const char* path);
+    // With `failure`, the message of a failed open is put there instead of being shown.
+    CDocument* OpenDocumentFile(const char* path, std::string* failure = nullptr);
+    // Shows an untitled, empty document (creating document, frame and view on first use).
+    CDocument* OpenEmptyDocument();
     CDocument* GetDocument() const { return m_pDocument.get(); }
     CFrameWnd* GetFrame() const { return m_pFrame; }
 
@@ -34,6 +37,8 @@ public:
     CView* CreateView() const { return m_makeView(); }
 
 private:
+    // Makes the document and the frame where they do not exist yet; false when the frame fails.
+    bool Prepare(bool& frameIsNew);
     bool CreateFrame();
     void DestroyNewFrame();
 

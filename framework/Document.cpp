@@ -27,17 +27,29 @@ bool CDocument::OnNewDocument() {
     return true;
 }
 
+bool CDocument::OnEmptyDocument() {
+    DeleteContents();
+    m_strPathName.clear();
+    SetModifiedFlag(false);
+    return true;
+}
+
+void CDocument::ReportOpenFailure(const std::string& message) {
+    if (m_pOpenFailure) *m_pOpenFailure = message;
+    else ShowMessageBox(nullptr, message.c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
+
 bool CDocument::OnOpenDocument(const char* path) {
     UniqueFile file(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
-        ShowMessageBox(nullptr, DescribeOpenFailure(path, GetLastError()).c_str(), MB_OK | MB_ICONEXCLAMATION);
+        ReportOpenFailure(DescribeOpenFailure(path, GetLastError()));
         return false;
     }
     CArchive archive(file.Get(), CArchive::load);
     Serialize(archive);
     if (archive.Failed()) {
-        ShowMessageBox(nullptr, DescribeOpenFailure(path, archive.LastError()).c_str(), MB_OK | MB_ICONEXCLAMATION);
+        ReportOpenFailure(DescribeOpenFailure(path, archive.LastError()));
         return false;
     }
     SetModifiedFlag(false);

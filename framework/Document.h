@@ -26,6 +26,8 @@ public:
     virtual void Serialize(CArchive& ar) { (void)ar; }
     virtual bool OnNewDocument();
     virtual bool OnOpenDocument(const char* path);
+    // Becomes an untitled document with nothing in it, as if no file had ever been opened.
+    virtual bool OnEmptyDocument();
     virtual bool OnSaveDocument(const char* path);
     virtual void OnCloseDocument();
     virtual void DeleteContents() {}
@@ -41,6 +43,11 @@ public:
 
     CView* m_pView = nullptr;
     CSingleDocTemplate* m_pDocTemplate = nullptr;
+    // While set, a failed open stores its message here instead of showing it.
+    std::string* m_pOpenFailure = nullptr;
+
+protected:
+    void ReportOpenFailure(const std::string& message);
 
 private:
     std::string m_strPathName;

@@ -4,7 +4,8 @@
 #include <commdlg.h>
 #include <vector>
 
-bool PromptForFileName(const CSingleDocTemplate& tmpl, bool open, const std::string& initialName, std::string& chosen) {
+bool PromptForFileName(const CSingleDocTemplate& tmpl, bool open, const std::string& initialName, std::string& chosen,
+                       const std::string& initialFolder) {
     const std::string filterName = tmpl.GetDocString(CSingleDocTemplate::filterName);
     const std::string extension = tmpl.GetDocString(CSingleDocTemplate::filterExt);  // ".idx"
 
@@ -24,6 +25,7 @@ bool PromptForFileName(const CSingleDocTemplate& tmpl, bool open, const std::str
     ofn.lpstrFile = file.data();
     ofn.nMaxFile = static_cast<DWORD>(file.size());
     ofn.lpstrDefExt = extension.empty() ? nullptr : extension.c_str() + 1;
+    ofn.lpstrInitialDir = initialFolder.empty() ? nullptr : initialFolder.c_str();
     ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | (open ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT);
     BOOL ok = open ? GetOpenFileNameA(&ofn) : GetSaveFileNameA(&ofn);
     if (!ok) return false;

@@ -4,5 +4,6 @@
 
 class CSingleDocTemplate;
 
-// Answers false when the user cancels.
-bool PromptForFileName(const CSingleDocTemplate& tmpl, bool open, const std::string& initialName, std::string& chosen);
+// Answers false when the user cancels. The dialog starts in initialFolder when one is given.
+bool PromptForFileName(const CSingleDocTemplate& tmpl, bool open, const std::string& initialName, std::string& chosen,
+                       const std::string& initialFolder = std::string());

@@ -277,6 +277,7 @@ private:
     void InvalidateScrollBars();
     void DrawCellImage(HDC dc, const GRIDITEM& item, RECT& rect);
     void DrawCellContent(HDC dc, const GRIDITEM& item, RECT rect);
+    void DrawCellText(HDC dc, const std::string& text, const RECT& rect, UINT format);
     void RedrawForSelection(const CCellPos& cell, HDC dc);
     void RepaintFocusHeaders(const CCellPos& cell, bool columnChanged, bool rowChanged);
 

@@ -2,6 +2,7 @@
 // cells with their images, text, edges, focus and selection, the grid lines, and the immediate
 // repaint of single cells.
 #include "grid/GridCtrl.h"
+#include "grid/CellText.h"
 #include "grid/OffscreenDC.h"
 #include <algorithm>
 
@@ -152,7 +153,21 @@ void CGridCtrl::DrawCellContent(HDC dc, const GRIDITEM& item, RECT rect) {
     rect.left += m_nCellMargin;
     rect.right -= m_nCellMargin;
     DrawCellImage(dc, item, rect);
-    DrawTextA(dc, item.text.c_str(), static_cast<int>(item.text.size()), &rect, item.format);
+    DrawCellText(dc, item.text, rect, item.format);
+}
+
+void CGridCtrl::DrawCellText(HDC dc, const std::string& text, const RECT& rect, UINT format) {
+    // On screen the glyphs go where the measuring put them; a printer has advances of its own.
+    CFontAdvances printerFont;
+    const CFontAdvances* font = nullptr;
+    if (IsPrinting(dc)) {
+        if (printerFont.Read(dc)) font = &printerFont;
+    } else if (MeasuringDC()) {
+        font = m_Measurer.AdvancesOf(static_cast<HFONT>(GetCurrentObject(dc, OBJ_FONT)));
+    }
+    if (font && DrawSingleLineText(dc, text, rect, format, *font)) return;
+    RECT bounds = rect;
+    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &bounds, format);
 }
 
 bool CGridCtrl::PaintHeaderCell(HDC dc, int row, int col, RECT rect) {

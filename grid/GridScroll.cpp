@@ -36,7 +36,7 @@ void CGridCtrl::UpdateScrollRanges() {
     int W = GetHeaderColumnsWidth();
     int H = GetHeaderRowsHeight();
     if (W >= client.right || H >= client.bottom) return;  // no scrollable cell can show
-    if (!IsValidSpan(GetFullyVisibleScrollRange())) return;
+    // A row or column larger than the page still gets its range, so that it can be scrolled through.
     const int horzPage = client.right - W;
     const int vertPage = client.bottom - H;
     long long scrollHeight = m_RowHeights.Total() - H;

@@ -1,5 +1,19 @@
 #include "grid/TextMeasurer.h"
 
+bool CFontAdvances::Read(HDC dc) {
+    TEXTMETRICA tm{};
+    if (!GetCharWidth32A(dc, 0, 255, advance.data()) || !GetTextMetricsA(dc, &tm)) return false;
+    height = tm.tmHeight;
+    ascent = tm.tmAscent;
+    return true;
+}
+
+long CFontAdvances::Width(const char* text, int length) const {
+    long width = 0;
+    for (int i = 0; i < length; ++i) width += advance[static_cast<unsigned char>(text[i])];
+    return width;
+}
+
 bool CTextMeasurer::Prepare(HWND window) {
     if (m_dc) return true;
     CClientDC windowDc(window);
@@ -19,32 +33,33 @@ void CTextMeasurer::Reset() {
     m_widths.clear();
 }
 
-const CTextMeasurer::FontWidths* CTextMeasurer::WidthsOf(HFONT font) {
+void CTextMeasurer::Select(HFONT font) {
+    // The font stays selected between calls; a fill measures every row in the same one.
+    if (font == m_selected) return;
+    SelectObject(*m_dc, font);
+    m_selected = font;
+}
+
+const CFontAdvances* CTextMeasurer::AdvancesOf(HFONT font) {
+    if (!m_dc || !m_bSingleByte || !font) return nullptr;
     auto it = m_widths.find(font);
     if (it != m_widths.end()) return it->second.get();
-    auto widths = std::make_unique<FontWidths>();
-    TEXTMETRICA tm{};
-    if (!GetCharWidth32A(*m_dc, 0, 255, widths->advance.data()) || !GetTextMetricsA(*m_dc, &tm)) return nullptr;
-    widths->height = tm.tmHeight;
+    Select(font);
+    auto widths = std::make_unique<CFontAdvances>();
+    if (!widths->Read(*m_dc)) return nullptr;
     return m_widths.emplace(font, std::move(widths)).first->second.get();
 }
 
 SIZE CTextMeasurer::Measure(HFONT font, const char* text, int length) {
     SIZE size{0, 0};
     if (!m_dc) return size;
-    // The font stays selected between calls; a fill measures every row in the same one.
-    if (font != m_selected) {
-        SelectObject(*m_dc, font);
-        m_selected = font;
-    }
-    const FontWidths* widths = m_bSingleByte && length > 0 ? WidthsOf(font) : nullptr;
+    const CFontAdvances* widths = length > 0 ? AdvancesOf(font) : nullptr;
     if (!widths) {
+        Select(font);
         GetTextExtentPoint32A(*m_dc, text, length, &size);
         return size;
     }
-    long width = 0;
-    for (int i = 0; i < length; ++i) width += widths->advance[static_cast<unsigned char>(text[i])];
-    size.cx = width;
+    size.cx = widths->Width(text, length);
     size.cy = widths->height;
     return size;
 }

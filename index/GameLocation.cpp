@@ -35,3 +35,9 @@ std::string StartupIndexPath(const GameLocation& game) {
 std::string ScenarioDirectory(const GameLocation& game) {
     return (game.pathFound ? game.path : std::string()) + "\\Scenarios";
 }
+
+std::string ScenarioDirectoryOf(const std::string& indexPath) {
+    const size_t slash = indexPath.find_last_of("\\/");
+    if (indexPath.empty() || slash == std::string::npos) return ScenarioDirectory(ReadGameLocation());
+    return indexPath.substr(0, slash);
+}

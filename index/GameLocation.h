@@ -14,3 +14,6 @@ GameLocation ReadGameLocation();
 std::string StartupIndexPath(const GameLocation& game);
 // The folder of the scenario files: "<Path>\Scenarios" ("\Scenarios" when the game is unknown).
 std::string ScenarioDirectory(const GameLocation& game);
+// The folder of the scenario files an index names: the folder that holds the index file, or the
+// game's folder for an index that has no file yet.
+std::string ScenarioDirectoryOf(const std::string& indexPath);

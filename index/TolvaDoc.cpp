@@ -28,9 +28,13 @@ void CTolvaDoc::LoadBlock(CArchive& ar) {
     std::vector<unsigned char> buffer(static_cast<size_t>(length), 0);
     size_t n = ar.Read(buffer.data(), buffer.size());
     if (ar.Failed()) return;
-    // A file whose runs do not decode into the block is refused whole; the block keeps
-    // the index loaded before, so nothing half-read can later be saved over the file.
-    if (!LoadIndexBlock(m_block, buffer.data(), n).Ok()) ar.Fail(ERROR_BAD_FORMAT);
+    // Every file is decoded over a zero-filled block, as a new document starts, so no byte of
+    // the index loaded before survives into this one. A file whose runs do not decode into the
+    // block is refused whole and the block keeps the index loaded before, so nothing half-read
+    // can later be saved over the file.
+    IndexBlock fresh{};
+    if (!LoadIndexBlock(fresh, buffer.data(), n).Ok()) return ar.Fail(ERROR_BAD_FORMAT);
+    m_block = fresh;
 }
 
 void CTolvaDoc::StoreBlock(CArchive& ar) const {
@@ -46,11 +50,23 @@ bool CTolvaDoc::OnNewDocument() {
 
 bool CTolvaDoc::OnOpenDocument(const char* path) {
     if (!CDocument::OnOpenDocument(path)) return false;
+    MakeEntriesFromBlock();
+    return true;
+}
+
+// An untitled index of 128 empty slots, as a zero-filled block reads.
+bool CTolvaDoc::OnEmptyDocument() {
+    if (!CDocument::OnEmptyDocument()) return false;
+    m_block.fill(0);
+    MakeEntriesFromBlock();
+    return true;
+}
+
+void CTolvaDoc::MakeEntriesFromBlock() {
     m_entries.clear();
     m_entries.reserve(kIndexSlotCount);
     for (int slot = 0; slot < kIndexSlotCount; ++slot)
         m_entries.push_back(std::make_unique<CIndexEntry>(EntryFromBlock(m_block, slot)));
-    return true;
 }
 
 bool CTolvaDoc::OnSaveDocument(const char* path) {

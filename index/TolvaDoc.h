@@ -14,6 +14,7 @@ public:
     void Serialize(CArchive& ar) override;
     bool OnNewDocument() override;
     bool OnOpenDocument(const char* path) override;
+    bool OnEmptyDocument() override;
     bool OnSaveDocument(const char* path) override;
     void OnCloseDocument() override;
 
@@ -26,5 +27,6 @@ public:
 
 private:
     void LoadBlock(CArchive& ar);
+    void MakeEntriesFromBlock();
     void StoreBlock(CArchive& ar) const;
 };

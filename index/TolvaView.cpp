@@ -71,7 +71,7 @@ void CTolvaView::OnInitialUpdate() {
 
 void CTolvaView::FillGrid() {
     CTolvaDoc* doc = GetDocument();
-    m_strScenarioDir = ScenarioDirectory(ReadGameLocation());
+    m_strScenarioDir = doc ? ScenarioDirectoryOf(doc->GetPathName()) : ScenarioDirectoryOf(std::string());
 
     m_grid.SetRowCount(1);
     m_grid.SetColumnCount(kColumnCount);
@@ -93,10 +93,9 @@ void CTolvaView::FillGrid() {
                                                RGB(255, 255, 255), IMAGE_BITMAP, LR_CREATEDIBSECTION));
     m_grid.SetImageList(m_imageList.Get());
 
-    for (int col = 1; col < kColumnCount; ++col) m_grid.FitColumnToText(col);
     m_grid.SetFixedColumnCount(1);
+    FitColumns();
     m_grid.SetEditingEnabled(true);
-    m_grid.StretchColumnsToClient();
     m_grid.SetSortOnHeaderClick(false);
     m_grid.SetTabNavigates(false);
     m_grid.SetRowSelectMode(true);
@@ -107,6 +106,14 @@ void CTolvaView::FillGrid() {
 
     if (auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(GetParent()))) frame->RecalcLayout();
     ResizeParentToFit(true);
+}
+
+// Every column as wide as its widest cell, the Slot column with its status image; the columns
+// share out what is left of the grid's width, but never shrink below their texts: a wider
+// index is reached with the horizontal scroll bar instead.
+void CTolvaView::FitColumns() {
+    for (int col = 0; col < kColumnCount; ++col) m_grid.FitColumnToText(col);
+    if (m_grid.GetTotalWidth() < m_grid.GetClientRect().right) m_grid.StretchColumnsToClient();
 }
 
 void CTolvaView::FillHeader() {

@@ -31,6 +31,7 @@ protected:
 private:
     void FillGrid();
     void FillHeader();
+    void FitColumns();
     void FillSlotRow(int slot, const CIndexEntry& entry);
     void FillUnindexedRows();
     void InsertUnindexedRow(const std::string& fileName);

@@ -69,17 +69,40 @@ TEST_F(DocumentTest, SaveAfterEditsRebuildsTheEditedSlots) {
     EXPECT_EQ(reread.GetEntry(1)->m_nValue, NO_VALUE);
 }
 
-TEST_F(DocumentTest, ZeroLengthIndexOpensAndKeepsTheBlock) {
-    ASSERT_TRUE(m_doc.OnOpenDocument(IndexPath().c_str()));
-    std::string empty = m_dir.Path() + "\\empty.idx";
-    ASSERT_TRUE(WriteFileBytes(empty, {}));
-    ASSERT_TRUE(m_doc.OnOpenDocument(empty.c_str()));
-    EXPECT_EQ(m_doc.GetEntry(0)->m_strName, "Pine Hollow Gorge");
-    EXPECT_TRUE(m_boxes.Texts().empty());
+// Every open starts from a zero-filled block: an empty index, or one whose runs stop short,
+// reads the same after a full index as in a document that never read one, so no byte of the
+// earlier file can be saved into the new one.
+TEST_F(DocumentTest, EveryOpenStartsFromAZeroFilledBlock) {
+    const std::vector<std::vector<unsigned char>> shortFiles = {
+        {},
+        {0x01, 'a', 'b', 0, 0, 0, 0},        // two bytes of the block, then a checksum
+        {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00}, // 65 equal bytes
+    };
+    for (const auto& bytes : shortFiles) {
+        SCOPED_TRACE(bytes.size());
+        const std::string path = m_dir.Path() + "\\short.idx";
+        ASSERT_TRUE(WriteFileBytes(path, bytes));
+        CTolvaDoc fresh;
+        ASSERT_TRUE(fresh.OnOpenDocument(path.c_str()));
 
-    CTolvaDoc fresh;  // never loaded: a zero block gives empty entries
-    ASSERT_TRUE(fresh.OnOpenDocument(empty.c_str()));
-    EXPECT_EQ(fresh.GetEntry(5)->m_strName, "");
+        CTolvaDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(IndexPath().c_str()));
+        ASSERT_EQ(doc.GetEntry(0)->m_strName, "Pine Hollow Gorge");
+        ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+        EXPECT_EQ(doc.GetBlock(), fresh.GetBlock());
+        for (int slot = 0; slot < 128 && bytes.empty(); ++slot) {
+            EXPECT_EQ(doc.GetEntry(slot)->m_strName, "") << slot;
+            EXPECT_EQ(doc.GetEntry(slot)->m_strFile, "") << slot;
+        }
+        ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
+        EXPECT_EQ(ReadFileBytes(path), SaveIndexBlock(fresh.GetBlock()));
+    }
+    EXPECT_TRUE(m_boxes.Texts().empty());
+    CTolvaDoc empty;
+    ASSERT_TRUE(empty.OnOpenDocument(IndexPath().c_str()));
+    ASSERT_TRUE(WriteFileBytes(IndexPath(), {}));
+    ASSERT_TRUE(empty.OnOpenDocument(IndexPath().c_str()));
+    EXPECT_EQ(empty.GetBlock(), IndexBlock{});
 }
 
 TEST_F(DocumentTest, DamagedIndexIsRefusedByNameAndThePreviousIndexStays) {

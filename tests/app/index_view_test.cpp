@@ -232,20 +232,84 @@ TEST_F(IndexViewTest, RepairWithNothingMissingLeavesTheDocumentClean) {
     EXPECT_FALSE(IsWindow(frame));
 }
 
-TEST_F(IndexViewTest, WithoutTheGameKeyEveryNamedSlotIsMissingAndRepairClearsThemAll) {
-    MakeGame(EveryStatusGame());
+// Scenario files are looked for beside the index that is open, wherever the game's key points:
+// an index from another game, or one opened while the key is missing, shows its own statuses,
+// and Repair Index clears only what is really missing there.
+TEST_F(IndexViewTest, AnIndexIsCheckedInItsOwnFolderWhateverTheGameKeySays) {
+    MakeGame(gamegen::DemoGame());  // the game the key names: other files, other slots
     ASSERT_TRUE(Start());
-    GameKeyOverride noKey(GameKeyOverride::NoKey);
-    ASSERT_NE(m_app->OpenDocumentFile(IndexPath().c_str()), nullptr);  // refills without the key
-    CGridCtrl& grid = Grid();
-    ASSERT_EQ(grid.GetRowCount(), 129);  // no unindexed rows
-    EXPECT_EQ(View()->m_strScenarioDir, "\\Scenarios");
-    for (int slot = 0; slot < 128; ++slot)
-        EXPECT_EQ(grid.GetItemImage(slot + 1, 0), slot <= 6 ? STATUS_MISSING : STATUS_NONE) << slot;
+    testing_support::TempDir second;
+    std::string error;
+    ASSERT_TRUE(gamegen::WriteGame(second.Path(), EveryStatusGame(), error)) << error;
+    const std::string secondIndex = second.Path() + "\\Scenarios\\sc.idx";
+    const std::vector<RowExpectation> expected = ExpectedRows();
+
+    for (bool withKey : {true, false}) {
+        SCOPED_TRACE(withKey ? "key names the first game" : "no key");
+        std::unique_ptr<GameKeyOverride> noKey;
+        if (!withKey) noKey = std::make_unique<GameKeyOverride>(GameKeyOverride::NoKey);
+        ASSERT_NE(m_app->OpenDocumentFile(secondIndex.c_str()), nullptr);
+        EXPECT_EQ(_stricmp(View()->m_strScenarioDir.c_str(), (second.Path() + "\\Scenarios").c_str()), 0)
+            << View()->m_strScenarioDir;
+        CGridCtrl& grid = Grid();
+        ASSERT_EQ(grid.GetRowCount(), static_cast<int>(expected.size()) + 1);
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(grid.GetItemText(static_cast<int>(i) + 1, 4), expected[i].file) << i;
+            EXPECT_EQ(grid.GetItemImage(static_cast<int>(i) + 1, 0), expected[i].status) << i;
+        }
+    }
 
     SendMessageA(Frame(), WM_COMMAND, ID_TOOLS_REPAIR_INDEX, 0);
-    for (int slot = 0; slot < 128; ++slot) {
-        EXPECT_EQ(grid.GetItemImage(slot + 1, 0), STATUS_NONE);
-        EXPECT_EQ(Doc()->GetEntry(slot)->m_strFile, "");
+    // Only the name without a file (1) and the file that is not there (2) are gone.
+    for (int slot = 0; slot < 128; ++slot)
+        EXPECT_EQ(Doc()->GetEntry(slot)->m_strName.empty(), slot < 1 || slot > 6 ? slot != 0 : slot <= 2) << slot;
+}
+
+// Columns are never narrower than their texts, and the Slot column keeps room for its status
+// image: names and winners that fill their fields widen the grid past the window (reached by
+// scrolling) instead of squeezing the other columns; a narrow index is stretched to the window.
+TEST_F(IndexViewTest, ColumnsKeepTheirFittedWidthsAndTheSlotColumnItsImage) {
+    gamegen::GameSpec wide;
+    const std::string name(63, 'W'), winner(63, 'M');
+    for (int slot = 0; slot < 20; ++slot) {
+        const std::string file = "longname" + std::to_string(slot) + ".sc4";
+        wide.slots.push_back({slot, file, name, winner, 123450});
+        gamegen::ScenarioFileSpec s;
+        s.file = file;
+        s.slot = static_cast<unsigned char>(slot);
+        s.name = name;
+        s.winner = winner;
+        wide.scenarios.push_back(s);
+    }
+    for (bool isWide : {true, false}) {
+        SCOPED_TRACE(isWide ? "names that fill their fields" : "short names");
+        m_app = std::make_unique<CTolvaApp>();
+        m_app->m_strAppName = "Tolva";
+        MakeGame(isWide ? wide : EveryStatusGame());
+        ASSERT_TRUE(Start());
+        CGridCtrl& grid = Grid();
+        std::vector<int> shown;
+        for (int col = 0; col < 5; ++col) shown.push_back(grid.GetColumnWidth(col));
+        const int clientWidth = grid.GetClientRect().right;
+        int fittedTotal = 0;
+        for (int col = 0; col < 5; ++col) {
+            grid.FitColumnToText(col);
+            EXPECT_GE(shown[col], grid.GetColumnWidth(col)) << col;
+            fittedTotal += grid.GetColumnWidth(col);
+        }
+        IMAGEINFO image{};
+        ASSERT_TRUE(ImageList_GetImageInfo(grid.GetImageList(), STATUS_OK, &image));
+        EXPECT_GT(shown[0], image.rcImage.right - image.rcImage.left + grid.MeasureText("127", false).cx);
+        int shownTotal = 0;
+        for (int w : shown) shownTotal += w;
+        if (isWide) {
+            EXPECT_GT(fittedTotal, clientWidth);
+            EXPECT_EQ(shownTotal, fittedTotal);
+            EXPECT_GT(grid.GetHorzScrollMax(), 0);
+        } else {
+            EXPECT_LT(fittedTotal, clientWidth);
+            EXPECT_EQ(shownTotal, clientWidth);
+        }
+        m_app.reset();
     }
 }

@@ -77,11 +77,45 @@ TEST_F(StartupTest, WithoutTheGameKeyTheCurrentFolderIndexIsOpened) {
     EXPECT_EQ(_stricmp(Doc()->GetPathName().c_str(), IndexPath().c_str()), 0);
 }
 
-TEST_F(StartupTest, AnIndexThatCannotBeOpenedEndsStartupWithAMessage) {
-    GameKeyOverride key(GameKeyOverride::WithPath, m_dir.Path() + "\\NoSuchGame");
-    EXPECT_FALSE(Start());
-    ASSERT_EQ(m_boxes.Texts().size(), 1u);
-    EXPECT_NE(m_boxes.Texts()[0].find("Failed to open document."), std::string::npos);
-    EXPECT_NE(m_boxes.Texts()[0].find("NoSuchGame"), std::string::npos);
-    EXPECT_EQ(Frame(), nullptr);
+// A start-up index that cannot be opened is named in full with where it came from, and the
+// window opens on an empty untitled index so that the user can open another one.
+TEST_F(StartupTest, AnIndexThatCannotBeOpenedLeavesTheWindowOpenOnAnEmptyIndex) {
+    testing_support::TempDir cwd;
+    ASSERT_TRUE(testing_support::WriteFileBytes(cwd.File("sc.idx"), {1, 2, 3}));  // damaged
+    const std::string missingGame = m_dir.Path() + "\\NoSuchGame";
+    struct Case {
+        GameKeyOverride::Mode mode;
+        std::string path;
+        std::string tried;
+        const char* origin;
+    } cases[] = {
+        {GameKeyOverride::WithPath, missingGame, missingGame + "\\Scenarios\\sc.idx", "names: " },
+        {GameKeyOverride::NoKey, "", cwd.File("sc.idx"), "was not found in the registry"},
+        {GameKeyOverride::KeyWithoutPath, "", cwd.File("sc.idx"), "has no \"Path\" value"},
+    };
+    char previous[MAX_PATH];
+    GetCurrentDirectoryA(sizeof previous, previous);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tried);
+        m_app = std::make_unique<CTolvaApp>();
+        m_app->m_strAppName = "Tolva";
+        GameKeyOverride key(c.mode, c.path);
+        SetCurrentDirectoryA(cwd.Path().c_str());
+        const size_t before = m_boxes.Texts().size();
+        const bool started = Start();
+        SetCurrentDirectoryA(previous);
+        ASSERT_TRUE(started);
+        ASSERT_EQ(m_boxes.Texts().size(), before + 1);
+        const std::string& text = m_boxes.Texts().back();
+        EXPECT_EQ(text.rfind("Failed to open document.", 0), 0u) << text;
+        EXPECT_NE(text.find(c.tried), std::string::npos) << text;
+        EXPECT_NE(text.find(c.origin), std::string::npos) << text;
+        EXPECT_NE(text.find("File > Open"), std::string::npos) << text;
+        ASSERT_NE(Frame(), nullptr);
+        EXPECT_TRUE(IsWindowVisible(Frame()));
+        EXPECT_EQ(Doc()->GetPathName(), "");
+        EXPECT_FALSE(Doc()->IsModified());
+        EXPECT_EQ(Grid().GetRowCount(), 129);
+        for (int slot = 0; slot < 128; ++slot) EXPECT_EQ(Doc()->GetEntry(slot)->m_strName, "");
+    }
 }

@@ -301,3 +301,14 @@ TEST(GridWheel, RequestsArePostedNotSent) {
     PumpMessages();
     EXPECT_EQ(f.grid.GetScrollPosition(SB_VERT), 60);
 }
+
+// A column wider than the whole client area still gets a scroll range, so that the columns
+// after it can be reached.
+TEST(GridGeometry, AColumnWiderThanTheClientStillScrolls) {
+    GridFixture f(3, 3, 1, 1);
+    SetUniformSizes(f.grid, 20, 50);
+    f.grid.SetColumnWidth(1, 3 * ClientSize(f.grid).cx);
+    f.grid.UpdateScrollRanges();
+    EXPECT_GT(f.grid.GetHorzScrollMax(), 0);
+    EXPECT_EQ(f.grid.GetVertScrollMax(), 0);
+}

@@ -1,6 +1,9 @@
 // Painting, checked pixel by pixel against the system colours the grid should use.
 #include "tests/grid/GridTestHost.h"
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <iterator>
+#include <string>
 
 using namespace gridtest;
 
@@ -219,4 +222,78 @@ TEST(GridPaint, RepaintCellDrawsOnTheWindowAtOnce) {
     EXPECT_EQ(GetPixel(window, 125, 50), back);
     ReleaseDC(f.grid.m_hWnd, window);
     EXPECT_FALSE(f.grid.RepaintCell(9, 9));
+}
+
+namespace {
+
+// The rightmost x in [x0, x1] on rows [y0, y1] whose pixel is not `back`, or -1.
+int LastPixelNotOfColor(const CGridSnapshot& s, int x0, int x1, int y0, int y1, COLORREF back) {
+    for (int x = x1; x >= x0; --x)
+        for (int y = y0; y <= y1; ++y)
+            if (s.Pixel(x, y) != back) return x;
+    return -1;
+}
+
+struct FittedTextCase {
+    const char* face;  // empty: the grid's own font
+    int weight;
+};
+
+}  // namespace
+
+// Texts end where their measured width says: every right-aligned text of a fitted column ends
+// at the same x, and the longest left-aligned one is drawn whole inside its cell.
+TEST(GridPaint, FittedColumnsShowTheirTextsWholeAndRightAlignedTextsEndTogether) {
+    const char* const files[] = {"fennfair.sc4", "willgorg.sc4", "pinegorg.sc4", "saltpier.sc4", "longname00.sc4",
+                                 "bramboar.sc4", "glimcove.sc4"};
+    const char* const names[] = {"Sir Bartholomew Winchester", "Fennmoor Fairground", "Wonderful Long Scenario",
+                                 "W", "fff", "A & B", "Willgorg"};
+    const int rows = 1 + static_cast<int>(std::size(files));
+    for (const FittedTextCase& c : {FittedTextCase{"", FW_BOLD}, FittedTextCase{"Tahoma", FW_BOLD},
+                                    FittedTextCase{"Tahoma", FW_NORMAL}, FittedTextCase{"MS Sans Serif", FW_BOLD}}) {
+        SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.weight));
+        GridFixture f(rows, 3, 1, 1);
+        const COLORREF back = RGB(255, 255, 255);
+        f.grid.SetTextBkColor(back);
+        f.grid.SetTextColor(RGB(0, 0, 0));
+        LOGFONTA lf = f.grid.GetDefaultFont();
+        lf.lfWeight = c.weight;
+        if (*c.face) lstrcpynA(lf.lfFaceName, c.face, LF_FACESIZE);
+        for (int r = 1; r < rows; ++r) {
+            f.grid.SetItemText(r, 1, names[r - 1]);
+            f.grid.SetItemText(r, 2, files[r - 1]);
+            f.grid.SetItemFormat(r, 1, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+            f.grid.SetItemFormat(r, 2, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+            f.grid.SetItemFont(r, 1, lf);
+            f.grid.SetItemFont(r, 2, lf);
+        }
+        f.grid.SetColumnWidth(0, 10);
+        f.grid.FitColumnToText(1);
+        f.grid.FitColumnToText(2);
+        ASSERT_LE(f.grid.GetTotalWidth(), ClientSize(f.grid).cx);
+        PumpMessages();
+        CGridSnapshot s(f.grid);
+
+        int commonEnd = -1;
+        for (int r = 1; r < rows; ++r) {
+            RECT cell;
+            ASSERT_TRUE(f.grid.GetCellBounds(r, 2, cell));
+            // The grid lines are on the cell's right and bottom edges.
+            int end = LastPixelNotOfColor(s, cell.left, cell.right - 1, cell.top, cell.bottom - 1, back);
+            ASSERT_GE(end, cell.left) << files[r - 1];
+            EXPECT_LT(end, cell.right - f.grid.GetCellMargin()) << files[r - 1];
+            if (commonEnd < 0) commonEnd = end;
+            EXPECT_EQ(end, commonEnd) << files[r - 1];
+        }
+        int longestEnd = -1;
+        RECT cell;
+        for (int r = 1; r < rows; ++r) {
+            ASSERT_TRUE(f.grid.GetCellBounds(r, 1, cell));
+            int end = LastPixelNotOfColor(s, cell.left, cell.right - 1, cell.top, cell.bottom - 1, back);
+            EXPECT_LT(end, cell.right - f.grid.GetCellMargin()) << names[r - 1];
+            longestEnd = std::max(longestEnd, end);
+        }
+        // The column is as wide as its longest text and the margins, no wider.
+        EXPECT_GE(longestEnd, cell.right - 4 * f.grid.GetCellMargin());
+    }
 }
