@@ -40,6 +40,10 @@ bool CSingleDocTemplate::CreateFrame() {
 }
 
 void CSingleDocTemplate::DestroyNewFrame() {
+    // A frame made for an open that failed is not the program's end: it stops being the main
+    // window first, so that its destruction does not quit the message loop.
+    CWinApp* app = CWinApp::Current();
+    if (app && app->m_pMainWnd == m_pFrame) app->m_pMainWnd = nullptr;
     if (m_pFrame && m_pFrame->m_hWnd) ::DestroyWindow(m_pFrame->m_hWnd);
     m_pFrame = nullptr;
 }

@@ -79,6 +79,32 @@ HWND TolvaProcess::WaitForMessageBox(DWORD waitMs) const {
     }
 }
 
+HWND TolvaProcess::WaitForFileDialog(DWORD waitMs) const {
+    const int kFileNameCombo = 0x47C;
+    for (DWORD waited = 0;; waited += 50) {
+        if (HWND dialog = FindWindowOfClass("#32770", true)) {
+            if (GetDlgItem(dialog, kFileNameCombo)) return dialog;
+        }
+        if (waited >= waitMs) return nullptr;
+        Sleep(50);
+    }
+}
+
+std::string TolvaProcess::FileDialogFolder(HWND dialog) {
+    const int kLookInCombo = 0x471;
+    char text[MAX_PATH] = {};
+    GetDlgItemTextA(dialog, kLookInCombo, text, sizeof text);
+    return text;
+}
+
+void TolvaProcess::ChooseFile(HWND dialog, const std::string& path) {
+    const int kFileNameCombo = 0x47C;
+    HWND combo = GetDlgItem(dialog, kFileNameCombo);
+    HWND edit = FindWindowExA(combo, nullptr, "Edit", nullptr);
+    SendMessageA(edit ? edit : combo, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+}
+
 std::string TolvaProcess::MessageBoxText(HWND box) {
     char text[2048] = {};
     GetDlgItemTextA(box, 0xFFFF, text, sizeof text);

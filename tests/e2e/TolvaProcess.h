@@ -19,6 +19,12 @@ public:
     HWND WaitForMessageBox(DWORD waitMs = 10000) const;
     static std::string MessageBoxText(HWND box);
     static void Answer(HWND box, int button);
+    // The program's file dialog (Open or Save As), or nullptr when none shows within waitMs.
+    HWND WaitForFileDialog(DWORD waitMs = 10000) const;
+    // The name of the folder a file dialog shows.
+    static std::string FileDialogFolder(HWND dialog);
+    // Types a full path into a file dialog and confirms it.
+    static void ChooseFile(HWND dialog, const std::string& path);
     // Waits for the program to end; answers its exit code, or -1 when it is still running.
     int WaitForExit(DWORD waitMs = 10000);
     bool Running() const;

@@ -153,3 +153,59 @@ TEST_F(EndToEndTest, BlockedSavesKeepTheOldFileAndSayWhy) {
     EXPECT_EQ(m_tolva.WaitForExit(), 0);
     EXPECT_EQ(ReadFileBytes(IndexPath()), m_original);
 }
+
+// Without an index to start on, the program says what it tried and why, and opens anyway so
+// that File > Open can reach the game; the opened index is checked in its own folder, so
+// Repair Index clears only what is really missing there.
+TEST_F(EndToEndTest, WithoutTheGamesIndexTheWindowOpensAndFileOpenWorks) {
+    struct Case {
+        const char* what;
+        std::string arguments;
+        const char* origin;
+    } cases[] = {
+        {"no key", "", "was not found in the registry"},
+        {"missing command-line file", "\"" + m_dir.Path() + "\\Scenarios\\nothing.idx\"", "named on the command line"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(testing_support::WriteFileBytes(IndexPath(), m_original));
+        GameKeyOverride noKey(GameKeyOverride::NoKey);
+        TolvaProcess tolva;
+        ASSERT_TRUE(tolva.Start(c.arguments));
+        HWND box = tolva.WaitForMessageBox();
+        ASSERT_NE(box, nullptr);
+        const std::string text = TolvaProcess::MessageBoxText(box);
+        EXPECT_EQ(text.rfind("Failed to open document.", 0), 0u) << text;
+        EXPECT_NE(text.find(c.origin), std::string::npos) << text;
+        TolvaProcess::Answer(box, IDOK);
+        HWND frame = tolva.WaitForMainWindow();
+        ASSERT_NE(frame, nullptr);
+
+        PostMessageA(frame, WM_COMMAND, 0xE101, 0);
+        HWND dialog = tolva.WaitForFileDialog();
+        ASSERT_NE(dialog, nullptr);
+        TolvaProcess::ChooseFile(dialog, IndexPath());
+        for (int i = 0; i < 200 && IsWindow(dialog); ++i) Sleep(20);
+        PostMessageA(frame, WM_COMMAND, kRepair, 0);
+        PostMessageA(frame, WM_COMMAND, kSave, 0);
+        EXPECT_TRUE(WaitUntilFileIs(IndexPath(), RepairedIndexBytes()));
+        PostMessageA(frame, WM_CLOSE, 0, 0);
+        EXPECT_EQ(tolva.WaitForExit(), 0);
+    }
+}
+
+// File > Open starts in the folder of the index that is open.
+TEST_F(EndToEndTest, TheOpenDialogStartsInTheOpenIndexsFolder) {
+    testing_support::TempDir other;
+    const std::string folder = other.Path() + "\\Elsewhere";
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    ASSERT_TRUE(testing_support::WriteFileBytes(folder + "\\sc.idx", m_original));
+    StartTolva("\"" + folder + "\\sc.idx\"");
+    Command(0xE101);
+    HWND dialog = m_tolva.WaitForFileDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(TolvaProcess::FileDialogFolder(dialog), "Elsewhere");
+    TolvaProcess::Answer(dialog, IDCANCEL);
+    for (int i = 0; i < 100 && IsWindow(dialog); ++i) Sleep(20);
+    CloseWithoutPrompt();
+}
