@@ -10,6 +10,22 @@
 namespace {
 
 CWinApp* g_app = nullptr;
+
+// An extension may be taken when no program has it: no key, no default value, an empty one, or
+// ours already. A value that cannot be read as a short text belongs to somebody else.
+bool ExtensionIsFree(const std::string& ext, const std::string& ourId) {
+    HKEY raw = nullptr;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, ext.c_str(), 0, KEY_READ, &raw) != ERROR_SUCCESS) return true;
+    UniqueRegKey key(raw);
+    char buffer[256];
+    DWORD size = sizeof buffer - 1, type = 0;
+    LONG status = RegQueryValueExA(key.Get(), nullptr, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
+    if (status == ERROR_FILE_NOT_FOUND) return true;
+    if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return false;
+    buffer[size < sizeof buffer - 1 ? size : sizeof buffer - 1] = '\0';
+    return buffer[0] == '\0' || ourId == buffer;
+}
+
 const UINT kAppTitleStringId = 0xE000;
 
 }  // namespace
@@ -180,7 +196,8 @@ void CWinApp::RegisterShellFileTypes(bool compatibility) const {
         setDefault(id + "\\shell\\print\\command", exe + " /p \"%1\"");
         setDefault(id + "\\shell\\printto\\command", exe + " /pt \"%1\" \"%2\" \"%3\" \"%4\"");
     }
-    setDefault(ext, id);
+    // Other programs use ".idx" files too: the extension is taken only while nobody else has it.
+    if (ExtensionIsFree(ext, id)) setDefault(ext, id);
 }
 
 void CWinApp::OnFileNew() {

@@ -119,3 +119,72 @@ TEST_F(StartupTest, AnIndexThatCannotBeOpenedLeavesTheWindowOpenOnAnEmptyIndex) 
         for (int slot = 0; slot < 128; ++slot) EXPECT_EQ(Doc()->GetEntry(slot)->m_strName, "");
     }
 }
+
+namespace {
+
+// Sets HKEY_CLASSES_ROOT\.idx for a test and removes it afterwards.
+class IdxAssociation {
+public:
+    enum Kind { Absent, Text, Number };
+    IdxAssociation(Kind kind, const std::string& text = std::string()) {
+        RegDeleteKeyA(HKEY_CLASSES_ROOT, ".idx");
+        if (kind == Absent) return;
+        HKEY raw = nullptr;
+        RegCreateKeyExA(HKEY_CLASSES_ROOT, ".idx", 0, nullptr, 0, KEY_WRITE, nullptr, &raw, nullptr);
+        UniqueRegKey key(raw);
+        const DWORD number = 7;
+        if (kind == Text)
+            RegSetValueExA(key.Get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                           static_cast<DWORD>(text.size() + 1));
+        else
+            RegSetValueExA(key.Get(), nullptr, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
+    }
+    ~IdxAssociation() { RegDeleteKeyA(HKEY_CLASSES_ROOT, ".idx"); }
+    IdxAssociation(const IdxAssociation&) = delete;
+    IdxAssociation& operator=(const IdxAssociation&) = delete;
+
+    static std::string Owner(DWORD* type = nullptr) {
+        HKEY raw = nullptr;
+        if (RegOpenKeyExA(HKEY_CLASSES_ROOT, ".idx", 0, KEY_READ, &raw) != ERROR_SUCCESS) return "(no key)";
+        UniqueRegKey key(raw);
+        char value[300] = {};
+        DWORD size = sizeof value - 1, kind = 0;
+        if (RegQueryValueExA(key.Get(), nullptr, nullptr, &kind, reinterpret_cast<BYTE*>(value), &size) != ERROR_SUCCESS)
+            return "(no value)";
+        if (type) *type = kind;
+        return kind == REG_SZ ? std::string(value) : "(not text)";
+    }
+};
+
+}  // namespace
+
+// The ".idx" extension is taken only while no other program has it; the document type itself
+// is always registered.
+TEST_F(StartupTest, TheIdxExtensionIsTakenOnlyWhenNobodyElseHasIt) {
+    MakeGame(gamegen::DemoGame());
+    struct Case {
+        IdxAssociation::Kind kind;
+        std::string before;
+        std::string after;
+    } cases[] = {
+        {IdxAssociation::Absent, "", "Tolva.Document"},
+        {IdxAssociation::Text, "", "Tolva.Document"},
+        {IdxAssociation::Text, "Tolva.Document", "Tolva.Document"},
+        {IdxAssociation::Text, "Other.IndexFile", "Other.IndexFile"},
+        {IdxAssociation::Text, std::string(280, 'L'), std::string(280, 'L')},
+        {IdxAssociation::Number, "", "(not text)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        IdxAssociation association(c.kind, c.before);
+        m_app = std::make_unique<CTolvaApp>();
+        m_app->m_strAppName = "Tolva";
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(IdxAssociation::Owner(), c.after);
+        HKEY raw = nullptr;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, "Tolva.Document\\shell\\open\\command", 0, KEY_READ, &raw),
+                  ERROR_SUCCESS);
+        RegCloseKey(raw);
+        m_app.reset();
+    }
+}
