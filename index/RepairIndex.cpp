@@ -8,19 +8,21 @@ void CTolvaView::OnToolsRepairIndex() {
     const int rows = m_grid.GetRowCount();
     if (!doc || rows < 2) return;
 
-    int cleared = 0;
+    // Every entry it empties changes in one step, so one undo brings them all back.
+    std::vector<CIndexEntry> emptied;
     for (int row = 1; row < rows; ++row) {
         if (m_grid.GetItemImage(row, 0) != STATUS_MISSING) continue;
-        if (CIndexEntry* entry = doc->GetEntry(RowSlot(static_cast<unsigned long>(m_grid.GetItemData(row, 0))))) {
-            entry->m_strName.clear();
-            entry->m_strWinner.clear();
-            entry->m_strFile.clear();
-            entry->m_nValue = NO_VALUE;
+        if (const CIndexEntry* entry = doc->GetEntry(RowSlot(static_cast<unsigned long>(m_grid.GetItemData(row, 0))))) {
+            CIndexEntry empty = *entry;
+            empty.m_strName.clear();
+            empty.m_strWinner.clear();
+            empty.m_strFile.clear();
+            empty.m_nValue = NO_VALUE;
+            emptied.push_back(empty);
         }
         m_grid.SetItemImage(row, 0, STATUS_NONE);
         for (int col = 1; col <= 4; ++col) m_grid.SetItemText(row, col, "");
         m_grid.RepaintRow(row);
-        ++cleared;
     }
-    if (cleared > 0) doc->SetModifiedFlag(true);
+    doc->ApplyChanges(emptied);
 }

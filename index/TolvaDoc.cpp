@@ -63,6 +63,7 @@ bool CTolvaDoc::OnEmptyDocument() {
 }
 
 void CTolvaDoc::MakeEntriesFromBlock() {
+    m_history.Clear();
     m_entries.clear();
     m_entries.reserve(kIndexSlotCount);
     for (int slot = 0; slot < kIndexSlotCount; ++slot)
@@ -71,7 +72,39 @@ void CTolvaDoc::MakeEntriesFromBlock() {
 
 bool CTolvaDoc::OnSaveDocument(const char* path) {
     if (IsModified()) RebuildBlockFromEntries(m_block, m_entries);
-    return CDocument::OnSaveDocument(path);
+    if (!CDocument::OnSaveDocument(path)) return false;
+    m_history.MarkSaved();
+    return true;
+}
+
+std::vector<int> CTolvaDoc::ApplyChanges(const std::vector<CIndexEntry>& entries) {
+    CIndexStep step;
+    std::vector<int> slots;
+    for (const CIndexEntry& changed : entries) {
+        CIndexEntry* entry = GetEntry(changed.m_nSlot);
+        if (!entry || SameEntry(*entry, changed)) continue;
+        step.push_back({changed.m_nSlot, *entry, changed});
+        *entry = changed;
+        slots.push_back(changed.m_nSlot);
+    }
+    if (step.empty()) return slots;
+    m_history.Record(std::move(step));
+    SetModifiedFlag(!m_history.AtSavedState());
+    return slots;
+}
+
+std::vector<int> CTolvaDoc::Undo() {
+    std::vector<int> slots;
+    CIndexStep step = m_history.TakeLast();
+    // Put back in reverse order, so a step that changed one slot twice ends at its first state.
+    for (auto it = step.rbegin(); it != step.rend(); ++it) {
+        if (CIndexEntry* entry = GetEntry(it->slot)) {
+            *entry = it->before;
+            slots.push_back(it->slot);
+        }
+    }
+    if (!step.empty()) SetModifiedFlag(!m_history.AtSavedState());
+    return slots;
 }
 
 void CTolvaDoc::OnCloseDocument() {

@@ -3,6 +3,7 @@
 // 128 editable entries made from it. The block is rebuilt from the entries only on save.
 #include "framework/Document.h"
 #include "index/IndexEntry.h"
+#include "index/IndexHistory.h"
 #include "index/ScenarioCodec.h"
 #include <memory>
 #include <vector>
@@ -20,12 +21,23 @@ public:
 
     // The entry of a slot (0 .. 127), or nullptr when there is none.
     CIndexEntry* GetEntry(int slot) const;
+
+    // Changes entries as one step of the undo history. Changes that leave an entry as it was are
+    // dropped, and a step that changes nothing is not recorded and leaves the modified flag alone.
+    // Answers the slots that changed.
+    std::vector<int> ApplyChanges(const std::vector<CIndexEntry>& entries);
+    bool CanUndo() const { return m_history.CanUndo(); }
+    // Puts back the entries of the last step; the modified flag follows (clear again when the
+    // entries are back to what the last save wrote). Answers the slots that changed.
+    std::vector<int> Undo();
     const IndexBlock& GetBlock() const { return m_block; }
 
     IndexBlock m_block{};  // zero-filled until the first index is read
     std::vector<std::unique_ptr<CIndexEntry>> m_entries;
 
 private:
+    CIndexHistory m_history;
+
     void LoadBlock(CArchive& ar);
     void MakeEntriesFromBlock();
     void StoreBlock(CArchive& ar) const;

@@ -60,6 +60,7 @@ void CTolvaView::DoDataExchange(CDataExchange* pDX) {
 bool CTolvaView::OnCmdMsg(UINT id, CCmdUI* pUI) {
     static const CommandEntry<CTolvaView> kCommands[] = {
         {ID_TOOLS_REPAIR_INDEX, &CTolvaView::OnToolsRepairIndex, nullptr},
+        {ID_EDIT_UNDO, &CTolvaView::OnEditUndo, &CTolvaView::OnUpdateEditUndo},
     };
     return DispatchCommand(*this, kCommands, id, pUI) || CFormView::OnCmdMsg(id, pUI);
 }
@@ -86,6 +87,7 @@ void CTolvaView::FillGrid() {
         FillSlotRow(slot, entry ? *entry : CIndexEntry());
     }
     FillUnindexedRows();
+    FindSlotRows();
     ApplyEditingRights();
 
     if (!m_imageList)
@@ -136,8 +138,16 @@ void CTolvaView::SetDataCellLook(int row) {
 
 void CTolvaView::FillSlotRow(int slot, const CIndexEntry& entry) {
     int row = m_grid.InsertRow(Decimal(slot).c_str());
-    unsigned flag = 1;
     SetDataCellLook(row);
+    ShowSlot(row, slot, entry);
+}
+
+// The texts, status image, name colour and row data word of a slot row, from its entry and the
+// scenario file it names.
+void CTolvaView::ShowSlot(int row, int slot, const CIndexEntry& entry) {
+    unsigned flag = 1;
+    m_grid.SetItemTextColor(row, kColName, CLR_DEFAULT);
+    m_grid.SetItemData(row, kColName, 0);
     m_grid.SetItemText(row, kColName, ForDisplay(entry.m_strName).c_str());
     m_grid.SetItemText(row, kColWinner, ForDisplay(entry.m_strWinner).c_str());
     bool showValue = !entry.m_strName.empty() && !entry.m_strWinner.empty() && entry.m_nValue != NO_VALUE;
@@ -195,6 +205,43 @@ void CTolvaView::InsertUnindexedRow(const std::string& fileName) {
     m_grid.SetItemData(row, 0, static_cast<LPARAM>(MakeRowData(1, slot)));
 }
 
+// Unindexed rows go after every row whose slot number is at most theirs, so a slot's own row is
+// the first row that carries its number.
+void CTolvaView::FindSlotRows() {
+    m_slotRows.assign(kIndexSlotCount, -1);
+    for (int row = 1; row < m_grid.GetRowCount(); ++row) {
+        const int slot = RowSlot(static_cast<unsigned long>(m_grid.GetItemData(row, 0)));
+        if (slot < kIndexSlotCount && m_slotRows[slot] < 0) m_slotRows[slot] = row;
+    }
+}
+
+int CTolvaView::SlotRow(int slot) const {
+    return slot >= 0 && static_cast<size_t>(slot) < m_slotRows.size() ? m_slotRows[slot] : -1;
+}
+
+// Shows a slot's row again from its entry, after the entry changed other than by typing in it.
+void CTolvaView::RefreshSlotRow(int slot) {
+    const int row = SlotRow(slot);
+    const CIndexEntry* entry = GetDocument() ? GetDocument()->GetEntry(slot) : nullptr;
+    if (row < 0 || !entry) return;
+    ShowSlot(row, slot, *entry);
+    const bool editable = RowIsEditable(static_cast<unsigned long>(m_grid.GetItemData(row, 0)));
+    for (int col : {kColWinner, kColValue}) {
+        const UINT state = m_grid.GetItemState(row, col);
+        m_grid.SetItemState(row, col, editable ? state & ~GIS_READONLY : state | GIS_READONLY);
+    }
+    m_grid.RepaintRow(row);
+}
+
+void CTolvaView::OnEditUndo() {
+    if (CTolvaDoc* doc = GetDocument())
+        for (int slot : doc->Undo()) RefreshSlotRow(slot);
+}
+
+void CTolvaView::OnUpdateEditUndo(CCmdUI& ui) {
+    ui.Enable(GetDocument() && GetDocument()->CanUndo());
+}
+
 // The first row after every row whose slot number is at most slot; -1 appends.
 int CTolvaView::UnindexedInsertionRow(int slot) const {
     for (int row = 1; row < m_grid.GetRowCount(); ++row)
@@ -228,8 +275,10 @@ void CTolvaView::OnEndCellEdit(int row, int col) {
     CTolvaDoc* doc = GetDocument();
     if (!doc) return;
     std::string text = m_grid.GetItemText(row, col);
-    CIndexEntry* entry = doc->GetEntry(RowSlot(static_cast<unsigned long>(m_grid.GetItemData(row, 0))));
-    if (entry && col == kColWinner) entry->m_strWinner = text;
-    if (entry && col == kColValue) entry->m_nValue = static_cast<int32_t>(static_cast<uint32_t>(LeadingInteger(text)) * 10u);
-    doc->SetModifiedFlag(true);
+    const CIndexEntry* entry = doc->GetEntry(RowSlot(static_cast<unsigned long>(m_grid.GetItemData(row, 0))));
+    if (!entry) return;
+    CIndexEntry edited = *entry;
+    if (col == kColWinner) edited.m_strWinner = text;
+    if (col == kColValue) edited.m_nValue = static_cast<int32_t>(static_cast<uint32_t>(LeadingInteger(text)) * 10u);
+    doc->ApplyChanges({edited});
 }

@@ -5,6 +5,7 @@
 #include "framework/View.h"
 #include "grid/GridCtrl.h"
 #include <string>
+#include <vector>
 
 class CTolvaDoc;
 class CIndexEntry;
@@ -20,6 +21,11 @@ public:
 
     // Tools > Repair Index: empties every slot whose file is missing.
     void OnToolsRepairIndex();
+    // Edit > Undo: puts back the entries of the last change and shows their rows again.
+    void OnEditUndo();
+    void OnUpdateEditUndo(CCmdUI& ui);
+    // The grid row of a slot (0 .. 127) after the last fill, or -1.
+    int SlotRow(int slot) const;
 
     CGridCtrl m_grid;
     UniqueImageList m_imageList;
@@ -33,6 +39,9 @@ private:
     void FillHeader();
     void FitColumns();
     void FillSlotRow(int slot, const CIndexEntry& entry);
+    void ShowSlot(int row, int slot, const CIndexEntry& entry);
+    void FindSlotRows();
+    void RefreshSlotRow(int slot);
     void FillUnindexedRows();
     void InsertUnindexedRow(const std::string& fileName);
     void SetDataCellLook(int row);
@@ -41,4 +50,5 @@ private:
     void OnEndCellEdit(int row, int col);
 
     LOGFONTA m_boldFont{};
+    std::vector<int> m_slotRows;  // the row of every slot, found after each fill
 };

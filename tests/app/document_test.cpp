@@ -205,3 +205,63 @@ TEST_F(DocumentInAppTest, RecentFilesKeepTheFourNewest) {
                   copies[4 - i]);
     EXPECT_EQ(m_app->GetRecentFileList()->GetCount(), 4u);
 }
+
+namespace {
+
+CIndexEntry WithWinner(const CIndexEntry& entry, const std::string& winner) {
+    CIndexEntry changed = entry;
+    changed.m_strWinner = winner;
+    return changed;
+}
+
+CIndexEntry Emptied(const CIndexEntry& entry) {
+    CIndexEntry changed = entry;
+    changed.m_strName.clear();
+    changed.m_strWinner.clear();
+    changed.m_strFile.clear();
+    changed.m_nValue = NO_VALUE;
+    return changed;
+}
+
+}  // namespace
+
+// Undo walks back through the changes one step at a time to the index as opened; the modified
+// flag is clear exactly when the entries are those of the last save (or the open).
+TEST_F(DocumentTest, UndoWalksBackStepByStepAndTheModifiedFlagFollowsTheSavedState) {
+    ASSERT_TRUE(m_doc.OnOpenDocument(IndexPath().c_str()));
+    const CIndexEntry pine = *m_doc.GetEntry(0), salt = *m_doc.GetEntry(1);
+    EXPECT_FALSE(m_doc.CanUndo());
+    EXPECT_TRUE(m_doc.Undo().empty());
+
+    // A change to nothing is no step and leaves the flag alone.
+    EXPECT_TRUE(m_doc.ApplyChanges({pine, salt}).empty());
+    EXPECT_FALSE(m_doc.IsModified());
+    EXPECT_FALSE(m_doc.CanUndo());
+
+    EXPECT_EQ(m_doc.ApplyChanges({WithWinner(pine, "Ann")}), std::vector<int>{0});
+    EXPECT_TRUE(m_doc.IsModified());
+    // A repair-like step: both entries emptied at once.
+    EXPECT_EQ(m_doc.ApplyChanges({Emptied(*m_doc.GetEntry(0)), Emptied(salt)}), (std::vector<int>{0, 1}));
+    ASSERT_TRUE(m_doc.OnSaveDocument(IndexPath().c_str()));
+    EXPECT_FALSE(m_doc.IsModified());
+    EXPECT_TRUE(m_doc.CanUndo());  // a save does not forget the history
+
+    // Back through the saved state: modified once away from it.
+    EXPECT_EQ(m_doc.Undo(), (std::vector<int>{1, 0}));
+    EXPECT_TRUE(m_doc.IsModified());
+    EXPECT_EQ(m_doc.GetEntry(0)->m_strWinner, "Ann");
+    EXPECT_EQ(m_doc.GetEntry(1)->m_strName, "Saltmarsh Pier");
+    EXPECT_EQ(m_doc.Undo(), std::vector<int>{0});
+    EXPECT_TRUE(SameEntry(*m_doc.GetEntry(0), pine));
+    EXPECT_FALSE(m_doc.CanUndo());
+
+    // A new change after undoing past the save: the saved state can no longer come back.
+    m_doc.ApplyChanges({WithWinner(pine, "Bo")});
+    m_doc.Undo();
+    EXPECT_TRUE(m_doc.IsModified());
+
+    // Opening starts a new history.
+    ASSERT_TRUE(m_doc.OnOpenDocument(IndexPath().c_str()));
+    EXPECT_FALSE(m_doc.CanUndo());
+    EXPECT_FALSE(m_doc.IsModified());
+}

@@ -313,3 +313,44 @@ TEST_F(IndexViewTest, ColumnsKeepTheirFittedWidthsAndTheSlotColumnItsImage) {
         m_app.reset();
     }
 }
+
+// One undo brings back every slot a Repair Index emptied, with their rows as the fill showed
+// them; undoing an edit shows the old winner again, and undoing to the opened index leaves the
+// document unmodified, so closing asks nothing.
+TEST_F(IndexViewTest, UndoBringsBackARepairAndAnEditWithTheirRows) {
+    MakeGame(EveryStatusGame());
+    ASSERT_TRUE(Start());
+    CGridCtrl& grid = Grid();
+    const int row0 = View()->SlotRow(0), row1 = View()->SlotRow(1), row2 = View()->SlotRow(2);
+    ASSERT_EQ(grid.GetItemImage(row1, 0), STATUS_MISSING);
+    auto snapshot = [&](int row) {
+        std::vector<std::string> texts;
+        for (int col = 1; col < 5; ++col) texts.push_back(grid.GetItemText(row, col));
+        texts.push_back(std::to_string(grid.GetItemImage(row, 0)));
+        texts.push_back(std::to_string(grid.GetItemData(row, 0)));
+        texts.push_back(std::to_string(grid.GetItemState(row, 2) & GIS_READONLY));
+        return texts;
+    };
+    const auto before0 = snapshot(row0), before1 = snapshot(row1), before2 = snapshot(row2);
+
+    grid.SetItemText(row0, 2, "New Winner");
+    SendEndEdit(*View(), grid, row0, 2);
+    SendMessageA(Frame(), WM_COMMAND, ID_TOOLS_REPAIR_INDEX, 0);
+    ASSERT_EQ(grid.GetItemImage(row1, 0), STATUS_NONE);
+    ASSERT_EQ(Doc()->GetEntry(2)->m_strFile, "");
+
+    SendMessageA(Frame(), WM_COMMAND, ID_EDIT_UNDO, 0);
+    EXPECT_EQ(snapshot(row1), before1);
+    EXPECT_EQ(snapshot(row2), before2);
+    EXPECT_EQ(Doc()->GetEntry(2)->m_strFile, "gone.sc4");
+    EXPECT_EQ(grid.GetItemText(row0, 2), "New Winner");
+    EXPECT_TRUE(Doc()->IsModified());
+
+    SendMessageA(Frame(), WM_COMMAND, ID_EDIT_UNDO, 0);
+    EXPECT_EQ(snapshot(row0), before0);
+    EXPECT_EQ(Doc()->GetEntry(0)->m_strWinner, "Ann Hale");
+    EXPECT_FALSE(Doc()->IsModified());
+    HWND frame = Frame();
+    SendMessageA(frame, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(m_boxes.Texts().empty());
+}

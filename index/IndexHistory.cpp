@@ -1,0 +1,24 @@
+#include "index/IndexHistory.h"
+
+bool SameEntry(const CIndexEntry& a, const CIndexEntry& b) {
+    return a.m_nSlot == b.m_nSlot && a.m_strName == b.m_strName && a.m_strWinner == b.m_strWinner &&
+           a.m_strFile == b.m_strFile && a.m_nValue == b.m_nValue;
+}
+
+void CIndexHistory::Clear() {
+    m_steps.clear();
+    m_savedDepth = 0;
+}
+
+void CIndexHistory::Record(CIndexStep step) {
+    // An undone step that the save had written is gone for good once another change follows.
+    if (m_savedDepth > static_cast<long>(m_steps.size())) m_savedDepth = -1;
+    m_steps.push_back(std::move(step));
+}
+
+CIndexStep CIndexHistory::TakeLast() {
+    if (m_steps.empty()) return {};
+    CIndexStep last = std::move(m_steps.back());
+    m_steps.pop_back();
+    return last;
+}
