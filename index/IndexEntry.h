@@ -17,3 +17,10 @@ public:
     std::string m_strFile;        // scenario file name; empty: none
     int32_t m_nValue = NO_VALUE;  // tenths of the shown value, or NO_VALUE
 };
+
+// The entry a slot has once it is cleared: no name, winner, file or value.
+inline CIndexEntry EmptiedEntry(const CIndexEntry& entry) {
+    CIndexEntry empty;
+    empty.m_nSlot = entry.m_nSlot;
+    return empty;
+}

@@ -13,12 +13,7 @@ void CTolvaView::OnToolsRepairIndex() {
     for (int row = 1; row < rows; ++row) {
         if (m_grid.GetItemImage(row, 0) != STATUS_MISSING) continue;
         if (const CIndexEntry* entry = doc->GetEntry(RowSlot(static_cast<unsigned long>(m_grid.GetItemData(row, 0))))) {
-            CIndexEntry empty = *entry;
-            empty.m_strName.clear();
-            empty.m_strWinner.clear();
-            empty.m_strFile.clear();
-            empty.m_nValue = NO_VALUE;
-            emptied.push_back(empty);
+            emptied.push_back(EmptiedEntry(*entry));
         }
         m_grid.SetItemImage(row, 0, STATUS_NONE);
         for (int col = 1; col <= 4; ++col) m_grid.SetItemText(row, col, "");

@@ -336,10 +336,27 @@ CIndexEntry EntryFromBlock(const IndexBlock& block, int slot) {
     return entry;
 }
 
+namespace {
+
+// A name or file name is written only when it differs from the field's text, so a field that
+// was not changed keeps every byte it was read with; a written text ends inside its field.
+void PutChangedText(unsigned char* field, size_t width, const std::string& text) {
+    if (text.empty()) {
+        std::memset(field, 0, width);
+        return;
+    }
+    if (ReadFieldText(field, width) == text) return;
+    const size_t copied = text.size() < width - 1 ? text.size() : width - 1;
+    std::memcpy(field, text.data(), copied);
+    std::memset(field + copied, 0, width - copied);
+}
+
+}  // namespace
+
 void RebuildSlot(IndexBlock& block, int slot, const CIndexEntry& entry) {
     if (slot < 0 || slot >= kIndexSlotCount) return;
 
-    if (entry.m_strName.empty()) std::memset(&block[kNameField.At(slot)], 0, kNameWidth);
+    PutChangedText(&block[kNameField.At(slot)], kNameWidth, entry.m_strName);
 
     unsigned char* winner = &block[kWinnerField.At(slot)];
     if (entry.m_strWinner.empty()) {
@@ -354,5 +371,5 @@ void RebuildSlot(IndexBlock& block, int slot, const CIndexEntry& entry) {
     if (!entry.m_strWinner.empty()) value = entry.m_nValue == NO_VALUE ? 0 : entry.m_nValue;
     WriteLE32(&block[kValueField.At(slot)], static_cast<uint32_t>(value));
 
-    if (entry.m_strFile.empty()) std::memset(&block[kFileNameField.At(slot)], 0, kFileNameWidth);
+    PutChangedText(&block[kFileNameField.At(slot)], kFileNameWidth, entry.m_strFile);
 }

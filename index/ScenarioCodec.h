@@ -161,11 +161,12 @@ std::vector<unsigned char> SaveIndexBlock(const IndexBlock& block);
 CIndexEntry EntryFromBlock(const IndexBlock& block, int slot);
 
 // Writes one entry back into slot `slot` of the block:
-//  - name empty: 64 zero bytes, else the name bytes stay (names are never written);
+//  - name empty: 64 zero bytes; the same text as the field holds: the bytes stay; another
+//    text: at most 63 characters, the rest of the field zero;
 //  - winner non-empty: at most 31 characters, the rest of the first 31 bytes zero,
 //    the 32nd byte kept; winner empty: 32 zero bytes;
 //  - value: winner non-empty: the value with NO_VALUE turned into 0, else NO_VALUE;
-//  - file empty: 16 zero bytes, else the file-name bytes stay.
+//  - file: as the name, with at most 15 characters.
 void RebuildSlot(IndexBlock& block, int slot, const CIndexEntry& entry);
 
 // Rebuilds every slot from entries[i] (slot i = position). `entries` is any indexable

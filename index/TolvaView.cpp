@@ -6,6 +6,7 @@
 #include "index/ScenarioStatus.h"
 #include "index/TolvaDoc.h"
 #include "res/resource.h"
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -60,6 +61,8 @@ void CTolvaView::DoDataExchange(CDataExchange* pDX) {
 bool CTolvaView::OnCmdMsg(UINT id, CCmdUI* pUI) {
     static const CommandEntry<CTolvaView> kCommands[] = {
         {ID_TOOLS_REPAIR_INDEX, &CTolvaView::OnToolsRepairIndex, nullptr},
+        {ID_TOOLS_ADD_TO_INDEX, &CTolvaView::OnToolsAddToIndex, &CTolvaView::OnUpdateToolsAddToIndex},
+        {ID_TOOLS_CLEAR_SLOT, &CTolvaView::OnToolsClearSlot, &CTolvaView::OnUpdateToolsClearSlot},
         {ID_EDIT_UNDO, &CTolvaView::OnEditUndo, &CTolvaView::OnUpdateEditUndo},
     };
     return DispatchCommand(*this, kCommands, id, pUI) || CFormView::OnCmdMsg(id, pUI);
@@ -68,6 +71,22 @@ bool CTolvaView::OnCmdMsg(UINT id, CCmdUI* pUI) {
 void CTolvaView::OnInitialUpdate() {
     CFormView::OnInitialUpdate();
     FillGrid();
+    if (auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(GetParent()))) frame->RecalcLayout();
+    ResizeParentToFit(true);
+}
+
+// Fills the grid again for the same document, keeping the scroll position and the focus row
+// where the new rows still reach them.
+void CTolvaView::Refill() {
+    const int vert = m_grid.GetScrollPosition(SB_VERT), horz = m_grid.GetScrollPosition(SB_HORZ);
+    const CCellPos focus = m_grid.GetFocusPos();
+    m_grid.SetDrawingEnabled(false, false);
+    FillGrid();
+    m_grid.SetDrawingEnabled(true);
+    m_grid.SetScrollPosition(SB_VERT, std::min(vert, m_grid.GetVertScrollMax()));
+    m_grid.SetScrollPosition(SB_HORZ, std::min(horz, m_grid.GetHorzScrollMax()));
+    if (focus.row > 0 && focus.row < m_grid.GetRowCount()) m_grid.MoveFocusTo(focus.row, std::max(focus.col, 1));
+    m_grid.Invalidate();
 }
 
 void CTolvaView::FillGrid() {
@@ -105,9 +124,6 @@ void CTolvaView::FillGrid() {
     m_grid.ClearSelection();
     m_grid.SetSelectionEnabled(true);
     m_grid.ClearSelection();
-
-    if (auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(GetParent()))) frame->RecalcLayout();
-    ResizeParentToFit(true);
 }
 
 // Every column as wide as its widest cell, the Slot column with its status image; the columns
@@ -234,8 +250,16 @@ void CTolvaView::RefreshSlotRow(int slot) {
 }
 
 void CTolvaView::OnEditUndo() {
-    if (CTolvaDoc* doc = GetDocument())
-        for (int slot : doc->Undo()) RefreshSlotRow(slot);
+    CTolvaDoc* doc = GetDocument();
+    if (!doc || !doc->CanUndo()) return;
+    std::vector<std::string> filesBefore;
+    for (int slot = 0; slot < kIndexSlotCount; ++slot) filesBefore.push_back(doc->GetEntry(slot)->m_strFile);
+    const std::vector<int> slots = doc->Undo();
+    // A file name that changes moves a scenario file between its slot row and an unindexed row.
+    bool filesMoved = false;
+    for (int slot : slots) filesMoved = filesMoved || doc->GetEntry(slot)->m_strFile != filesBefore[slot];
+    if (filesMoved) return Refill();
+    for (int slot : slots) RefreshSlotRow(slot);
 }
 
 void CTolvaView::OnUpdateEditUndo(CCmdUI& ui) {

@@ -21,11 +21,19 @@ public:
 
     // Tools > Repair Index: empties every slot whose file is missing.
     void OnToolsRepairIndex();
+    // Tools > Add to Index: the selected unindexed files that can take the slot they claim.
+    void OnToolsAddToIndex();
+    void OnUpdateToolsAddToIndex(CCmdUI& ui);
+    // Tools > Clear Slot: empties the selected slots, as Repair Index empties a missing one.
+    void OnToolsClearSlot();
+    void OnUpdateToolsClearSlot(CCmdUI& ui);
     // Edit > Undo: puts back the entries of the last change and shows their rows again.
     void OnEditUndo();
     void OnUpdateEditUndo(CCmdUI& ui);
     // The grid row of a slot (0 .. 127) after the last fill, or -1.
     int SlotRow(int slot) const;
+    // A row that lists a scenario file no slot names.
+    bool IsUnindexedRow(int row) const;
 
     CGridCtrl m_grid;
     UniqueImageList m_imageList;
@@ -36,6 +44,13 @@ protected:
 
 private:
     void FillGrid();
+    void Refill();
+    // The selected rows, in order; a slot's own row and an unindexed file's row.
+    std::vector<int> SelectedRows() const;
+    // The files of the selected unindexed rows that Add to Index may take, by what the fill saw.
+    std::vector<std::string> AddableSelection();
+    // The selected slots whose entries are not empty.
+    std::vector<int> ClearableSelection() const;
     void FillHeader();
     void FitColumns();
     void FillSlotRow(int slot, const CIndexEntry& entry);

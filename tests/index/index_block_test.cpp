@@ -85,8 +85,12 @@ TEST(RebuildSlot, Rules) {
          kName0, Bytes(kWinnerWidth, 0), NO_VALUE, kFile0},
         {"emptied name and file cleared", "", "Ann", "", 5,
          Bytes(kNameWidth, 0), FieldBytes("Ann", kWinnerWidth, 0x5A), 5, Bytes(kFileNameWidth, 0)},
-        {"changed name and file never written", "Other Name", "Ann", "other.sc4", 5,
-         kName0, FieldBytes("Ann", kWinnerWidth, 0x5A), 5, kFile0},
+        {"a changed name and file are written, zero-filled", "Other Name", "Ann", "other.sc4", 5,
+         FieldBytes("Other Name", kNameWidth, 0), FieldBytes("Ann", kWinnerWidth, 0x5A), 5,
+         FieldBytes("other.sc4", kFileNameWidth, 0)},
+        {"a name and file as long as the fields end inside them", std::string(70, 'N'), "Ann", std::string(20, 'f'), 5,
+         FieldBytes(std::string(63, 'N'), kNameWidth, 0), FieldBytes("Ann", kWinnerWidth, 0x5A), 5,
+         FieldBytes(std::string(15, 'f'), kFileNameWidth, 0)},
     };
     for (const RebuildCase& c : cases) {
         SCOPED_TRACE(c.what);
