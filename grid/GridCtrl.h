@@ -311,6 +311,11 @@ private:
     void DrawCellImage(HDC dc, const GRIDITEM& item, RECT& rect);
     void DrawCellContent(HDC dc, const GRIDITEM& item, RECT rect);
     void RedrawForSelection(const CCellPos& cell, HDC dc);
+    // Selection bookkeeping (GridSelection.cpp).
+    void SetSelectedBit(int row, int col, bool selected);
+    bool SelectionIsSpan() const;
+    void ReplaceSelection(const CCellSpan& span, HDC dc);
+    void ChangeSelectedSpan(const CCellSpan& target, HDC dc);
     void RepaintFocusHeaders(const CCellPos& cell, bool columnChanged, bool rowChanged);
     // Mouse helpers (GridMouse.cpp).
     void InvertTrackingLine(bool vertical, int at);
@@ -345,6 +350,13 @@ private:
     CCellPos m_FocusCell;
     CSelectedCellMap m_SelectedCells;
     CSelectedCellMap m_PrevSelectedCells;
+    // While m_bSelectionIsSpan holds, the selected cells are exactly those of m_SelectedSpan and,
+    // unless single-row selection was on, the previous-selection cells of the version noted, so
+    // that SelectSpan need only change the difference between the old and the new rectangle.
+    bool m_bSelectionIsSpan = false;
+    CCellSpan m_SelectedSpan;
+    unsigned m_nSpanPrevVersion = 0;
+    bool m_bSpanSingleRow = false;
 
     // sorting
     int m_nSortedColumn = -1;

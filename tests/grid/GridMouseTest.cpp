@@ -374,3 +374,35 @@ TEST(GridMouse, HoldingTheButtonBelowTheGridAutoScrollsTheSelection) {
     EXPECT_GE(visible.maxRow, m.grid.GetFocusPos().row);
     EXPECT_NE(GetCapture(), m.grid.m_hWnd);
 }
+
+// Each step of a drag changes only what differs; the states and what the window shows must be
+// those of the whole rectangle plus the cells kept by Ctrl, at every step.
+TEST(GridMouse, ADragShowsExactlyTheRectangleAndTheCtrlCellsAtEveryStep) {
+    MouseGrid m(12, 5);
+    Click(m.grid, CellCentre(2, 1));
+    Click(m.grid, CellCentre(9, 4), MK_CONTROL);
+    Press(m.grid, CellCentre(4, 2), MK_CONTROL);
+    const CCellPos path[] = {{6, 4}, {8, 3}, {5, 2}, {1, 1}, {3, 4}, {10, 2}, {4, 2}};
+    for (const CCellPos& to : path) {
+        SCOPED_TRACE(std::to_string(to.row) + "," + std::to_string(to.col));
+        Drag(m.grid, CellCentre(to.row, to.col));
+        const CCellSpan rect(std::min(4, to.row), std::min(2, to.col), std::max(4, to.row), std::max(2, to.col));
+        CellSet expected = SpanCells({rect, {2, 1, 2, 1}, {9, 4, 9, 4}});
+        EXPECT_EQ(Selected(m.grid), expected);
+        for (int r = 1; r < 12; ++r)
+            for (int c = 1; c < 5; ++c)
+                EXPECT_EQ((m.grid.GetItemState(r, c) & GIS_SELECTED) != 0, expected.count({r, c}) == 1) << r << "," << c;
+
+        UpdateWindow(m.grid.m_hWnd);
+        CGridSnapshot drawn(m.grid);
+        HDC screen = GetDC(m.grid.m_hWnd);
+        for (int r = 1; r < 12; ++r) {
+            for (int c = 1; c < 5; ++c) {
+                const POINT p{c * kColWidth + 3, r * kRowHeight + 3};
+                EXPECT_EQ(GetPixel(screen, p.x, p.y), drawn.Pixel(p.x, p.y)) << r << "," << c;
+            }
+        }
+        ReleaseDC(m.grid.m_hWnd, screen);
+    }
+    Release(m.grid, CellCentre(4, 2));
+}
