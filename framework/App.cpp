@@ -67,7 +67,14 @@ int CWinApp::Run() {
 }
 
 bool CWinApp::PreTranslateMessage(MSG* msg) {
-    return m_pMainWnd && m_pMainWnd->m_hWnd && m_pMainWnd->PreTranslateMessage(msg);
+    // The window the message is for sees it first, then its parents out to the main window.
+    HWND main = m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr;
+    for (HWND hwnd = msg->hwnd; hwnd; hwnd = ::GetParent(hwnd)) {
+        if (hwnd == main) break;
+        CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
+        if (wnd && wnd->PreTranslateMessage(msg)) return true;
+    }
+    return main && m_pMainWnd->PreTranslateMessage(msg);
 }
 
 bool CWinApp::OnIdle(long count) {

@@ -55,6 +55,18 @@ void CFormView::ResizeParentToFit(bool shrinkOnly) {
     if (w != curW || h != curH) SetWindowPos(frame, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+bool CFormView::PreTranslateMessage(MSG* msg) {
+    if (msg->message < WM_KEYFIRST || msg->message > WM_KEYLAST) return false;
+    if (!m_hWnd || (msg->hwnd != m_hWnd && !IsChild(m_hWnd, msg->hwnd))) return false;
+    // The dialog manager would take keys that are the frame's accelerators, so the frames go first.
+    for (HWND hwnd = GetParent(); hwnd; hwnd = ::GetParent(hwnd)) {
+        CWnd* frame = FromHandlePermanent(hwnd);
+        if (frame && frame->PreTranslateMessage(msg)) return true;
+    }
+    // Each control's WM_GETDLGCODE answer decides which keys it keeps.
+    return IsDialogMessageA(m_hWnd, msg) != FALSE;
+}
+
 bool CFormView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     if (message == WM_ERASEBKGND) {
         RECT rc = GetClientRect();

@@ -39,6 +39,10 @@ public:
     // Makes the parent frame just big enough for the form; with shrinkOnly it never grows.
     void ResizeParentToFit(bool shrinkOnly = true);
 
+    // Dialog navigation for the form's controls (Tab, Enter, Escape, arrows), after the
+    // accelerators of the frames around it.
+    bool PreTranslateMessage(MSG* msg) override;
+
 protected:
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 

@@ -105,7 +105,10 @@ LRESULT CALLBACK CWnd::StaticWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) 
         WNDPROC super = wnd->m_pfnSuper;
         wnd->Detach();
         LRESULT r = super ? CallWindowProcA(super, hwnd, msg, wp, lp) : DefWindowProcA(hwnd, msg, wp, lp);
-        wnd->PostNcDestroy();  // may delete the object; nothing touches it afterwards
+        // A window destroyed while one of its own messages is being handled finishes when that
+        // message returns, so that no handler runs on a deleted object.
+        if (wnd->m_nMessageDepth > 0) wnd->m_bNcDestroyPending = true;
+        else wnd->PostNcDestroy();  // may delete the object; nothing touches it afterwards
         return r;
     }
     return wnd->WindowProc(msg, wp, lp);
@@ -114,9 +117,14 @@ LRESULT CALLBACK CWnd::StaticWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) 
 LRESULT CWnd::WindowProc(UINT msg, WPARAM wp, LPARAM lp) {
     CurrentMessage saved = m_current;
     m_current = {msg, wp, lp};
+    ++m_nMessageDepth;
     LRESULT result = 0;
     if (!OnMessage(msg, wp, lp, result)) result = Default();
     m_current = saved;
+    if (--m_nMessageDepth == 0 && m_bNcDestroyPending) {
+        m_bNcDestroyPending = false;
+        PostNcDestroy();  // may delete the object; nothing touches it afterwards
+    }
     return result;
 }
 

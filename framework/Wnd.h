@@ -85,6 +85,8 @@ private:
     };
     WNDPROC m_pfnSuper = nullptr;
     CurrentMessage m_current{};
+    int m_nMessageDepth = 0;          // messages of this window being handled, nested
+    bool m_bNcDestroyPending = false;  // destroyed inside one of them; PostNcDestroy waits
 
     friend class CreationScope;
 };

@@ -205,7 +205,10 @@ BOOL CGridCtrl::SetItem(const GRIDITEM& item) {
     if (item.mask & GIF_TEXT) cell->text = item.text;
     if (item.mask & GIF_PARAM) cell->data = item.data;
     if (item.mask & GIF_IMAGE) cell->image = item.image;
-    if (item.mask & GIF_STATE) cell->state = item.state;  // the selected-cell map is left alone
+    if (item.mask & GIF_STATE) {
+        cell->state = item.state;  // the selected-cell map is left alone
+        m_bSelectionIsSpan = false;
+    }
     if (item.mask & GIF_FORMAT) cell->format = item.format;
     if (item.mask & GIF_BKCLR) cell->backColor = item.backColor;
     if (item.mask & GIF_FGCLR) cell->textColor = item.textColor;
@@ -270,6 +273,7 @@ BOOL CGridCtrl::SetItemState(int row, int col, UINT state) {
     bool now = (state & GIS_SELECTED) != 0;
     if (was && !now) m_SelectedCells.Remove(CCellPos(row, col));
     if (!was && now) m_SelectedCells.Add(CCellPos(row, col));
+    if (was != now) m_bSelectionIsSpan = false;
     cell->state = state;
     return TRUE;
 }

@@ -101,6 +101,7 @@ bool CGridCtrl::Create(const RECT& rect, HWND parent, UINT id, DWORD style) {
     m_RowHeights.Fill(m_nDefRowHeight);
     m_ColumnWidths.Fill(m_nDefColumnWidth);
     UpdateScrollRanges();
+    if (m_bTitleTipsEnabled) m_TitleTip.Create(m_hWnd);
     return true;
 }
 
@@ -108,6 +109,7 @@ bool CGridCtrl::SubclassWindow(HWND hwnd) {
     if (!CWnd::SubclassWindow(hwnd)) return false;
     ApplyDefaultFont();
     UpdateScrollRanges();
+    if (m_bTitleTipsEnabled) m_TitleTip.Create(m_hWnd);
     return true;
 }
 
@@ -227,5 +229,6 @@ bool CGridCtrl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
          }},
     };
     if (DispatchMessageTable(*this, kMessages, message, wParam, lParam, result)) return true;
+    if (OnMouseMessage(message, wParam, lParam, result)) return true;
     return CWnd::OnMessage(message, wParam, lParam, result);
 }

@@ -8,6 +8,7 @@
 #include "framework/Wnd.h"
 #include "grid/CellFontTable.h"
 #include "grid/GridCellData.h"
+#include "grid/GridTitleTip.h"
 #include "grid/GridTypes.h"
 #include "grid/SelectedCellMap.h"
 #include "grid/SizeAxis.h"
@@ -224,9 +225,9 @@ public:
     virtual void OnEditCopy() {}
     virtual void OnEditPaste() {}
     virtual void OnEditSelectAll() {}
-    virtual void BeginCellEdit(int row, int col, UINT firstChar) { (void)row; (void)col; (void)firstChar; }
-    virtual void OnHeaderColumnClick(const CCellPos& cell) { (void)cell; }
-    virtual void OnHeaderRowClick(const CCellPos& cell) { (void)cell; }
+    // A press on a fixed-column cell of a scrollable row, and on a fixed-row cell.
+    virtual void OnHeaderColumnClick(const CCellPos& cell);
+    virtual void OnHeaderRowClick(const CCellPos& cell);
 
     virtual void OnDraw(HDC dc);
     virtual bool PaintHeaderCell(HDC dc, int row, int col, RECT rect);
@@ -234,6 +235,26 @@ public:
     void EraseBackground(HDC dc);
 
     bool OnCmdMsg(UINT id, CCmdUI* pUI) override;
+
+    // --- mouse (GridMouse.cpp) ---------------------------------------------------------------
+    static constexpr UINT kEditorId = 8;  // the control identifier of every in-place editor
+    bool IsOnColumnDivider(POINT pt);
+    bool IsOnRowDivider(POINT pt);
+    // Starts dragging the selection; the base grid has no drag source yet.
+    virtual void OnBeginDrag() {}
+
+    // --- in-place editing (GridEditing.cpp) --------------------------------------------------
+    // Opens an editor over the cell when it may be edited; firstChar is the typed character,
+    // VK_LBUTTON for the mouse, or the key that ended the previous edit.
+    virtual void BeginCellEdit(int row, int col, UINT firstChar);
+    // Makes the editor window over rect (client coordinates); the default makes a CGridCellEdit.
+    virtual void CreateCellEditor(const RECT& rect, DWORD style, UINT id, int row, int col, const std::string& text,
+                                  UINT firstChar);
+    // Takes the final text of an edit; the default stores a changed text and marks the cell.
+    virtual void CommitCellEdit(int row, int col, const std::string& text);
+
+    // --- title tips (GridTitleTip.cpp) -------------------------------------------------------
+    CGridTitleTip& GetTitleTip() { return m_TitleTip; }
 
 protected:
     virtual std::unique_ptr<CGridCellData> NewCellData(int row, int col);
@@ -255,6 +276,18 @@ protected:
     LRESULT OnMouseWheel(UINT keys, short delta, POINT pt);
     void OnTimer(UINT_PTR id);
     void OnCaptureChanged(HWND gaining);
+
+    // Mouse message handlers (GridMouse.cpp).
+    bool OnMouseMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    void OnLButtonDown(UINT flags, POINT pt);
+    void OnMouseMove(UINT flags, POINT pt);
+    void OnLButtonUp(UINT flags, POINT pt);
+    void OnLButtonDblClk(UINT flags, POINT pt);
+    bool OnSetCursor(UINT hitTest);
+
+    // The end-of-edit record from an in-place editor (GridEditing.cpp).
+    bool OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    void OnEndCellEdit(const GRIDEDITNOTIFY& edit, LRESULT* result);
 
 private:
     using CGridRow = std::vector<std::unique_ptr<CGridCellData>>;
@@ -279,7 +312,19 @@ private:
     void DrawCellContent(HDC dc, const GRIDITEM& item, RECT rect);
     void DrawCellText(HDC dc, const std::string& text, const RECT& rect, UINT format);
     void RedrawForSelection(const CCellPos& cell, HDC dc);
+    // Selection bookkeeping (GridSelection.cpp).
+    void SetSelectedBit(int row, int col, bool selected);
+    bool SelectionIsSpan() const;
+    void ReplaceSelection(const CCellSpan& span, HDC dc);
+    void ChangeSelectedSpan(const CCellSpan& target, HDC dc);
     void RepaintFocusHeaders(const CCellPos& cell, bool columnChanged, bool rowChanged);
+    // Mouse helpers (GridMouse.cpp).
+    void InvertTrackingLine(bool vertical, int at);
+    void ConfineCursor(const RECT& clientPart);
+    void StartSizing(bool column, POINT pt);
+    bool FinishSizing(bool column, POINT pt);  // false when the cell has no origin
+    void ShowCursor(LPCSTR cursor);
+    void OfferTitleTip(POINT pt);
 
     // counts and storage
     int m_nRowCount = 0;
@@ -306,6 +351,13 @@ private:
     CCellPos m_FocusCell;
     CSelectedCellMap m_SelectedCells;
     CSelectedCellMap m_PrevSelectedCells;
+    // While m_bSelectionIsSpan holds, the selected cells are exactly those of m_SelectedSpan and,
+    // unless single-row selection was on, the previous-selection cells of the version noted, so
+    // that SelectSpan need only change the difference between the old and the new rectangle.
+    bool m_bSelectionIsSpan = false;
+    CCellSpan m_SelectedSpan;
+    unsigned m_nSpanPrevVersion = 0;
+    bool m_bSpanSingleRow = false;
 
     // sorting
     int m_nSortedColumn = -1;
@@ -348,6 +400,8 @@ private:
 
     bool m_bOleInitialised = false;
     CTextMeasurer m_Measurer;  // text measuring without a window context per call
+
+    CGridTitleTip m_TitleTip;
 };
 
 // Binds a form's custom control to a grid object (the grid keeps its window from then on).

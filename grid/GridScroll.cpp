@@ -92,6 +92,7 @@ void CGridCtrl::OnVScroll(UINT code, UINT pos) {
 
 void CGridCtrl::OnScroll(bool vertical, UINT code) {
     if (GetFocus() != m_hWnd) ::SetFocus(m_hWnd);
+    m_TitleTip.Hide();
     const int bar = vertical ? SB_VERT : SB_HORZ;
     const int pos = GetScrollPosition(bar);
     const CCellPos tl = GetTopLeftScrollCell();

@@ -53,38 +53,112 @@ void CGridCtrl::RedrawForSelection(const CCellPos& cell, HDC dc) {
     else InvalidateCell(cell);
 }
 
+void CGridCtrl::SetSelectedBit(int row, int col, bool selected) {
+    CGridCellData* cell = Cell(row, col);
+    if (!cell || ((cell->state & GIS_SELECTED) != 0) == selected) return;
+    if (selected) {
+        cell->state |= GIS_SELECTED;
+        m_SelectedCells.Add(CCellPos(row, col));
+    } else {
+        cell->state &= ~GIS_SELECTED;
+        m_SelectedCells.Remove(CCellPos(row, col));
+    }
+}
+
+bool CGridCtrl::SelectionIsSpan() const {
+    return m_bSelectionIsSpan && m_nSpanPrevVersion == m_PrevSelectedCells.Version() &&
+           m_bSpanSingleRow == m_bSingleRowSelect;
+}
+
 void CGridCtrl::SelectSpan(int minRow, int minCol, int maxRow, int maxCol, bool forceRepaint) {
     if (!m_bSelectEnabled) return;
     std::unique_ptr<CClientDC> dc;
     if (forceRepaint && m_hWnd) dc = std::make_unique<CClientDC>(m_hWnd);
     HDC hdc = dc ? dc->GetSafeHdc() : nullptr;
     const CCellSpan span(minRow, minCol, maxRow, maxCol);
+    const CCellSpan target = IsValidSpan(span) ? span : CCellSpan();
+    if (SelectionIsSpan()) ChangeSelectedSpan(target, hdc);
+    else ReplaceSelection(span, hdc);
+    m_SelectedSpan = target;
+    m_bSelectionIsSpan = true;
+    m_nSpanPrevVersion = m_PrevSelectedCells.Version();
+    m_bSpanSingleRow = m_bSingleRowSelect;
+}
 
+// Every selected cell is cleared, the previous selection put back and the rectangle selected.
+void CGridCtrl::ReplaceSelection(const CCellSpan& span, HDC hdc) {
     for (const CCellPos& cell : m_SelectedCells.Cells()) {
         if (!IsValidPos(cell)) {
             m_SelectedCells.Remove(cell);  // cannot happen while the map follows the cells
             continue;
         }
-        SetItemState(cell.row, cell.col, GetItemState(cell.row, cell.col) & ~GIS_SELECTED);
+        SetSelectedBit(cell.row, cell.col, false);
         if (!span.Contains(cell.row, cell.col)) RedrawForSelection(cell, hdc);
     }
     if (!m_bSingleRowSelect) {
         for (const CCellPos& cell : m_PrevSelectedCells.Cells()) {
             if (!IsValidPos(cell)) continue;
-            SetItemState(cell.row, cell.col, GetItemState(cell.row, cell.col) | GIS_SELECTED);
+            SetSelectedBit(cell.row, cell.col, true);
             RedrawForSelection(cell, hdc);
         }
     }
-    if (IsValidSpan(span)) {
-        for (int r = minRow; r <= maxRow; ++r) {
-            for (int c = minCol; c <= maxCol; ++c) {
-                UINT state = GetItemState(r, c);
-                if (state & GIS_SELECTED) continue;
-                SetItemState(r, c, state | GIS_SELECTED);
-                RedrawForSelection(CCellPos(r, c), hdc);
-            }
+    if (!IsValidSpan(span)) return;
+    for (int r = span.minRow; r <= span.maxRow; ++r) {
+        for (int c = span.minCol; c <= span.maxCol; ++c) {
+            if (GetItemState(r, c) & GIS_SELECTED) continue;
+            SetSelectedBit(r, c, true);
+            RedrawForSelection(CCellPos(r, c), hdc);
         }
     }
+}
+
+namespace {
+
+// Calls fn(row, col) for every cell of a that is not in b; costs the size of that difference,
+// not of a.
+template <class Fn>
+void ForEachCellOutside(const CCellSpan& a, const CCellSpan& b, Fn fn) {
+    if (a.minRow < 0) return;
+    auto cells = [&fn](int r0, int r1, int c0, int c1) {
+        if (c0 > c1) return;
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) fn(r, c);
+    };
+    if (b.minRow < 0 || b.maxRow < a.minRow || b.minRow > a.maxRow || b.maxCol < a.minCol || b.minCol > a.maxCol) {
+        cells(a.minRow, a.maxRow, a.minCol, a.maxCol);
+        return;
+    }
+    cells(a.minRow, b.minRow - 1, a.minCol, a.maxCol);
+    cells(b.maxRow + 1, a.maxRow, a.minCol, a.maxCol);
+    const int r0 = std::max(a.minRow, b.minRow), r1 = std::min(a.maxRow, b.maxRow);
+    cells(r0, r1, a.minCol, b.minCol - 1);
+    cells(r0, r1, b.maxCol + 1, a.maxCol);
+}
+
+}  // namespace
+
+// The selection is the old rectangle plus the previous selection: only the cells that leave or
+// join change. The cells redrawn are the shown ones of the old and new rectangles and the
+// previous selection, as a full replacement redraws them.
+void CGridCtrl::ChangeSelectedSpan(const CCellSpan& target, HDC hdc) {
+    const CCellSpan old = m_SelectedSpan;
+    auto kept = [this](int r, int c) { return !m_bSingleRowSelect && m_PrevSelectedCells.Contains(CCellPos(r, c)); };
+    ForEachCellOutside(old, target, [&](int r, int c) {
+        if (!kept(r, c)) SetSelectedBit(r, c, false);
+    });
+    ForEachCellOutside(target, old, [&](int r, int c) { SetSelectedBit(r, c, true); });
+
+    if (!m_hWnd || !m_bRedrawEnabled) return;
+    const CCellSpan visible = GetVisibleScrollRange();
+    auto redrawRow = [&](int r) {
+        auto visit = [&](int c) {
+            if (old.Contains(r, c) || target.Contains(r, c) || kept(r, c)) RedrawForSelection(CCellPos(r, c), hdc);
+        };
+        for (int c = 0; c < m_nFixedColumnCount; ++c) visit(c);
+        for (int c = std::max(visible.minCol, m_nFixedColumnCount); c <= visible.maxCol; ++c) visit(c);
+    };
+    for (int r = 0; r < m_nFixedRowCount; ++r) redrawRow(r);
+    for (int r = std::max(visible.minRow, m_nFixedRowCount); r <= visible.maxRow; ++r) redrawRow(r);
 }
 
 void CGridCtrl::ClearSelection() {

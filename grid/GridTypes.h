@@ -91,6 +91,14 @@ struct GRIDCELLNOTIFY {
     int col;
 };
 
+// The record an in-place editor sends its grid when an edit ends (code GVN_ENDLABELEDIT).
+// item.mask is GIF_TEXT | GIF_PARAM: item.text is the final text, item.data the key that ended
+// the edit (0 when the editor simply lost the focus).
+struct GRIDEDITNOTIFY {
+    NMHDR hdr;
+    GRIDITEM item;
+};
+
 // Notification codes carried in GRIDCELLNOTIFY (the list-view values).
 enum : int {
     GVN_FOCUSCHANGING = -100,  // LVN_ITEMCHANGING: the focus is about to leave (row, col)

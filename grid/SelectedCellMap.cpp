@@ -8,6 +8,7 @@ std::vector<CCellPos> CSelectedCellMap::Cells() const {
 }
 
 void CSelectedCellMap::KeepWithin(int rows, int cols) {
+    ++m_nVersion;
     for (auto it = m_cells.begin(); it != m_cells.end();) {
         const CCellPos& c = it->second;
         if (c.row >= rows || c.col >= cols) it = m_cells.erase(it);

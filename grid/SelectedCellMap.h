@@ -13,10 +13,21 @@ public:
                static_cast<std::uint32_t>(row);
     }
 
-    void Add(const CCellPos& cell) { m_cells[KeyOf(cell.row, cell.col)] = cell; }
-    void Remove(const CCellPos& cell) { m_cells.erase(KeyOf(cell.row, cell.col)); }
+    void Add(const CCellPos& cell) {
+        m_cells[KeyOf(cell.row, cell.col)] = cell;
+        ++m_nVersion;
+    }
+    void Remove(const CCellPos& cell) {
+        m_cells.erase(KeyOf(cell.row, cell.col));
+        ++m_nVersion;
+    }
     bool Contains(const CCellPos& cell) const { return m_cells.count(KeyOf(cell.row, cell.col)) != 0; }
-    void Clear() { m_cells.clear(); }
+    void Clear() {
+        m_cells.clear();
+        ++m_nVersion;
+    }
+    // Changes with every change of the set, so that a holder can tell whether it is as it was.
+    unsigned Version() const { return m_nVersion; }
     bool IsEmpty() const { return m_cells.empty(); }
     int Count() const { return static_cast<int>(m_cells.size()); }
     // A copy of the positions, for loops that change the map while they run.
@@ -26,4 +37,5 @@ public:
 
 private:
     std::unordered_map<std::uint64_t, CCellPos> m_cells;
+    unsigned m_nVersion = 0;
 };

@@ -1,5 +1,6 @@
 // The real tolva.exe on generated game folders, driven from outside as a user would.
 #include "framework/Handles.h"
+#include "tests/e2e/GridOnScreen.h"
 #include "tests/e2e/TolvaProcess.h"
 #include "tests/support/TestSupport.h"
 #include "tools/GameGen.h"
@@ -207,5 +208,80 @@ TEST_F(EndToEndTest, TheOpenDialogStartsInTheOpenIndexsFolder) {
     EXPECT_EQ(TolvaProcess::FileDialogFolder(dialog), "Elsewhere");
     TolvaProcess::Answer(dialog, IDCANCEL);
     for (int i = 0; i < 100 && IsWindow(dialog); ++i) Sleep(20);
+    CloseWithoutPrompt();
+}
+
+// --- editing the index with the mouse and the keyboard ------------------------------------------
+
+namespace {
+
+// Rows of the game above: slot n shows in row n + 1; columns Slot, Name, Winner, Value, File.
+const int kWinnerCol = 2, kValueCol = 3;
+
+class EditEndToEndTest : public EndToEndTest {
+protected:
+    void StartAndFindGrid() {
+        StartTolva();
+        SetForegroundWindow(m_tolva.MainWindow());
+        Sleep(200);
+        HWND grid = FindDescendant(m_tolva.MainWindow(), "MFCGridCtrl");
+        ASSERT_NE(grid, nullptr);
+        ASSERT_TRUE(m_grid.Read(grid));
+    }
+    void Type(const std::string& text) {
+        for (char ch : text) {
+            PressKeys(0, ch == '.' ? VK_OEM_PERIOD : static_cast<WORD>(toupper(static_cast<unsigned char>(ch))));
+            Sleep(30);
+        }
+        Sleep(150);
+    }
+    void Key(WORD vk) {
+        PressKeys(0, vk);
+        Sleep(200);
+    }
+    GridOnScreen m_grid;
+};
+
+}  // namespace
+
+TEST_F(EditEndToEndTest, EditedWinnerAndValueAreSaved) {
+    StartAndFindGrid();
+    ClickAt(m_grid.CellCentre(1, kWinnerCol));  // slot 0
+    Type("zed");
+    Key(VK_RETURN);
+    // A press on the selected row of the focused grid would prepare a drag; another row first.
+    ClickAt(m_grid.CellCentre(2, kWinnerCol));
+    ClickAt(m_grid.CellCentre(1, kValueCol), 2);  // the caret goes after "5200"
+    for (int i = 0; i < 4; ++i) Key(VK_BACK);
+    Type("12.5");
+    Key(VK_RETURN);
+    Command(kSave);
+
+    gamegen::GameSpec edited = GameWithMissingSlots();
+    edited.slots[0].winner = "zed";
+    edited.slots[0].value = 120;
+    EXPECT_TRUE(WaitUntilFileIs(IndexPath(), SaveIndexBlock(gamegen::BuildIndexBlock(edited))));
+    CloseWithoutPrompt();
+}
+
+TEST_F(EditEndToEndTest, ClosingAfterAnEditAsksToSave) {
+    StartAndFindGrid();
+    ClickAt(m_grid.CellCentre(1, kWinnerCol));
+    Type("x");
+    Key(VK_RETURN);
+    PostMessageA(m_tolva.MainWindow(), WM_CLOSE, 0, 0);
+    ExpectBox("Save changes to sc.idx?", IDNO);
+    EXPECT_EQ(m_tolva.WaitForExit(), 0);
+    EXPECT_EQ(ReadFileBytes(IndexPath()), m_original);
+}
+
+TEST_F(EditEndToEndTest, EscapeDuringAnEditChangesNothing) {
+    StartAndFindGrid();
+    ClickAt(m_grid.CellCentre(1, kWinnerCol));
+    Type("qq");
+    Key(VK_ESCAPE);
+    Command(kSave);
+    Sleep(500);
+    EXPECT_EQ(ReadFileBytes(IndexPath()), m_original);
     CloseWithoutPrompt();
 }
