@@ -1,10 +1,49 @@
 #include "app/MainFrame.h"
+#include "chrome/ComCtlVersion.h"
 #include "res/resource.h"
 
+namespace {
+
+constexpr DWORD kRebarStyle = 0x56800700;  // child, visible, clipping, border, tooltips, variable height, band borders
+constexpr UINT kRebarId = 0xE800;
+constexpr DWORD kTitleStyles = 0x8000 | 0x4000;  // add the document's name / put it first
+
+}  // namespace
+
+CMainFrame::CMainFrame() : m_nComCtlVersion(GetComCtlVersion()) {}
+
 bool CMainFrame::PreCreateWindow(CREATESTRUCTA& cs) {
+    cs.style &= ~kTitleStyles;
     // No class style, cursor or background: the view and the bars cover the whole client area.
     cs.lpszClass = RegisterWindowClass("TolvaMainFrame", 0,
                                        LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME)), nullptr,
                                        nullptr);
     return CFrameWnd::PreCreateWindow(cs);
+}
+
+int CMainFrame::OnCreate(CREATESTRUCTA* cs) {
+    if (CFrameWnd::OnCreate(cs) == -1) return -1;
+
+    m_wndCoolBar.Create(m_hWnd, kRebarStyle, kBarAlignTop, kRebarId);
+    m_wndCoolBar.SetBandColours(GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_BTNFACE));
+    m_wndCoolBar.SetBandBitmap(m_bmCoolBar.Get());
+    m_wndCoolBar.RepaintAll(true);
+    if (m_nComCtlVersion >= 471) GetToolBar().SetDropDownMenu(0xE101, IDR_RECENT_FILES, true);
+    AddControlBar(&m_wndCoolBar);
+    RecalcLayout();
+
+    if (!m_bmCoolBar)
+        m_bmCoolBar.Reset(static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_COOLBAR),
+                                                          IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS | LR_LOADTRANSPARENT)));
+    m_wndCoolBar.SetBandBitmap(m_bmCoolBar.Get());
+    m_wndCoolBar.RepaintAll(true);
+
+    m_menuManager.HookFrame(m_hWnd);
+    m_menuManager.AddToolbarImages(IDR_MAINFRAME);
+    return 0;
+}
+
+bool CMainFrame::PreTranslateMessage(MSG* msg) {
+    if (GetMenuBar().m_hWnd && GetMenuBar().FilterFrameMessage(*msg)) return true;
+    return CFrameWnd::PreTranslateMessage(msg);
 }

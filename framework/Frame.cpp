@@ -82,6 +82,7 @@ void CFrameWnd::InitialUpdateFrame(bool firstTime) {
 void CFrameWnd::RecalcLayout() {
     if (!m_hWnd) return;
     RECT rc = GetClientRect();
+    RepositionBars(m_controlBars.data(), m_controlBars.size(), rc);
     if (m_wndStatusBar.m_hWnd) {
         m_wndStatusBar.Reposition();
         rc.bottom -= m_wndStatusBar.Height();
@@ -114,6 +115,7 @@ bool CFrameWnd::OnCmdMsg(UINT id, CCmdUI* pUI) {
 
 void CFrameWnd::OnIdleUpdate() {
     if (m_wndStatusBar.m_hWnd) m_wndStatusBar.UpdateIndicators();
+    for (CControlBar* bar : m_controlBars) bar->OnUpdateCmdUI(*this);
 }
 
 void CFrameWnd::OnClose() {

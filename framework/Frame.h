@@ -1,6 +1,7 @@
 #pragma once
 // The main frame: the top-level window with menu, accelerators, status bar and one view.
 #include "framework/Wnd.h"
+#include "framework/ControlBar.h"
 #include "framework/StatusBar.h"
 #include <shellapi.h>
 #include <vector>
@@ -20,6 +21,9 @@ public:
 
     CView* GetActiveView() const { return m_pView; }
     CStatusBar& GetStatusBar() { return m_wndStatusBar; }
+    HACCEL GetDefaultAccelerator() const { return m_hAccel; }
+    // Bars laid out along the client area's edges, in order, before the status bar and view.
+    void AddControlBar(CControlBar* bar) { m_controlBars.push_back(bar); }
     // Places the bars and gives the view the rest of the client area.
     virtual void RecalcLayout();
 
@@ -50,4 +54,5 @@ protected:
     CView* m_pView = nullptr;  // owned; destroyed with its window
     CStatusBar m_wndStatusBar;
     std::vector<UINT> m_indicators;
+    std::vector<CControlBar*> m_controlBars;  // borrowed; members of derived frames
 };
