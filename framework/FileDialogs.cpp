@@ -1,5 +1,6 @@
 #include "framework/FileDialogs.h"
 #include "framework/App.h"
+#include "framework/CenterOnOwner.h"
 #include "framework/DocTemplate.h"
 #include <commdlg.h>
 #include <vector>
@@ -25,6 +26,7 @@ bool PromptForFileName(const CSingleDocTemplate& tmpl, bool open, const std::str
     ofn.nMaxFile = static_cast<DWORD>(file.size());
     ofn.lpstrDefExt = extension.empty() ? nullptr : extension.c_str() + 1;
     ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | (open ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT);
+    CCenterNextWindow centre(ofn.hwndOwner);
     BOOL ok = open ? GetOpenFileNameA(&ofn) : GetSaveFileNameA(&ofn);
     if (!ok) return false;
     chosen = file.data();

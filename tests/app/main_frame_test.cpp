@@ -3,6 +3,7 @@
 #include "chrome/ComCtlVersion.h"
 #include "res/resource.h"
 #include "tests/app/AppFixture.h"
+#include "tests/app/UserInput.h"
 
 namespace {
 
@@ -88,4 +89,49 @@ TEST_F(MainFrameTest, TitleStaysRidgeplan) {
     ASSERT_NE(m_app->OpenDocumentFile(copy.c_str()), nullptr);
     GetWindowTextA(Frame(), title, sizeof title);
     EXPECT_STREQ(title, "Ridgeplan");
+}
+
+TEST_F(MainFrameTest, AboutBoxShowsTheLegendCentredOnTheWindow) {
+    MakeGame(gamegen::DemoGame());
+    ASSERT_TRUE(Start());
+    std::vector<std::string> texts;
+    int legendImages = 0, icons = 0;
+    RECT box{}, okRect{}, okExpected{171, 8, 171 + 50, 8 + 14};
+    char caption[64] = {};
+    ASSERT_TRUE(user_input::RunScript(*m_app, Frame(), {
+        [this] { PostMessageA(Frame(), WM_COMMAND, 0xE140, 0); },
+        [&] {
+            HWND about = GetLastActivePopup(Frame());
+            if (about == Frame()) return;
+            GetWindowTextA(about, caption, sizeof caption);
+            GetWindowRect(about, &box);
+            for (HWND c = GetWindow(about, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+                char text[256] = {};
+                GetWindowTextA(c, text, sizeof text);
+                if (SendMessageA(c, STM_GETICON, 0, 0)) ++icons;
+                else if (SendMessageA(c, STM_GETIMAGE, IMAGE_BITMAP, 0)) ++legendImages;
+                else if (text[0]) texts.push_back(text);
+            }
+            GetWindowRect(GetDlgItem(about, IDOK), &okRect);
+            MapWindowPoints(nullptr, about, reinterpret_cast<POINT*>(&okRect), 2);
+            MapDialogRect(about, &okExpected);
+            PostMessageA(about, WM_COMMAND, IDOK, 0);
+        },
+    }));
+    EXPECT_STREQ(caption, "About Tolva");
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "Ridgeplan Version 1.01", "OK", "This Scenario is OK",
+                         "The File for this Scenario Cannot be Found\nThe \"Repair Index\" Function under \"Tools\" "
+                         "Will\nRemove This Entry From the Index",
+                         "This Scenario Duplicates Another Slot Number and\nShould Remove this File from your "
+                         "Scenarios Directory",
+                         "The Scenario File is Invalid and Should be Removed\nFrom your Scenarios Directory"}));
+    EXPECT_EQ(legendImages, 4);
+    EXPECT_EQ(icons, 1);
+    EXPECT_EQ(okRect.left - okExpected.left, 0);  // client coordinates vs dialog units mapped
+    EXPECT_EQ(okRect.top, okExpected.top);
+    RECT frame;
+    GetWindowRect(Frame(), &frame);
+    EXPECT_NEAR((box.left + box.right) / 2, (frame.left + frame.right) / 2, 1);
+    EXPECT_NEAR((box.top + box.bottom) / 2, (frame.top + frame.bottom) / 2, 1);
 }
