@@ -1,4 +1,6 @@
 #include "app/MainFrame.h"
+#include "app/WindowPlacement.h"
+#include "framework/App.h"
 #include "chrome/ComCtlVersion.h"
 #include "res/resource.h"
 
@@ -14,6 +16,12 @@ CMainFrame::CMainFrame() : m_nComCtlVersion(GetComCtlVersion()) {}
 
 bool CMainFrame::PreCreateWindow(CREATESTRUCTA& cs) {
     cs.style &= ~kTitleStyles;
+    // The menu bar in the rebar shows the menu; the frame never has one of its own, so that its
+    // first size already counts only the rebar.
+    if (cs.hMenu) {
+        DestroyMenu(cs.hMenu);
+        cs.hMenu = nullptr;
+    }
     // No class style, cursor or background: the view and the bars cover the whole client area.
     cs.lpszClass = RegisterWindowClass("TolvaMainFrame", 0,
                                        LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME)), nullptr,
@@ -46,4 +54,17 @@ int CMainFrame::OnCreate(CREATESTRUCTA* cs) {
 bool CMainFrame::PreTranslateMessage(MSG* msg) {
     if (GetMenuBar().m_hWnd && GetMenuBar().FilterFrameMessage(*msg)) return true;
     return CFrameWnd::PreTranslateMessage(msg);
+}
+
+void CMainFrame::ShowFirstTime() {
+    CWinApp* app = CWinApp::Current();
+    if (!app || !RestoreWindowPlacement(*app, m_hWnd)) CFrameWnd::ShowFirstTime();
+    m_bShown = true;
+}
+
+bool CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (message == WM_DESTROY && m_bShown) {  // a frame that never showed has no place to keep
+        if (CWinApp* app = CWinApp::Current()) SaveWindowPlacement(*app, m_hWnd);
+    }
+    return CFrameWnd::OnMessage(message, wParam, lParam, result);
 }

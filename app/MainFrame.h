@@ -21,9 +21,13 @@ public:
 protected:
     bool PreCreateWindow(CREATESTRUCTA& cs) override;
     int OnCreate(CREATESTRUCTA* cs) override;
+    // Where the window was last time, if that is still on a monitor; else as the form asks.
+    void ShowFirstTime() override;
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
     CCoolMenuManager m_menuManager;
     CMyCoolBar m_wndCoolBar;
     UniqueBitmap m_bmCoolBar;
     int m_nComCtlVersion;
+    bool m_bShown = false;
 };

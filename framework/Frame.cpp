@@ -74,7 +74,7 @@ void CFrameWnd::InitialUpdateFrame(bool firstTime) {
     }
     if (m_pView) m_pView->OnInitialUpdate();
     if (firstTime) {
-        ShowWindow(m_hWnd, SW_SHOW);
+        ShowFirstTime();
         UpdateWindow(m_hWnd);
     }
 }

@@ -35,6 +35,8 @@ public:
 protected:
     // Creation parameters and window class; derived frames adjust them.
     virtual bool PreCreateWindow(CREATESTRUCTA& cs);
+    // Shows the frame for the first time, at the size the view asked for.
+    virtual void ShowFirstTime() { ShowWindow(m_hWnd, SW_SHOW); }
     // Creates the status bar; derived frames add their bars here.
     virtual int OnCreate(CREATESTRUCTA* cs);
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;

@@ -38,6 +38,8 @@ public:
 
     // Makes the parent frame just big enough for the form; with shrinkOnly it never grows.
     void ResizeParentToFit(bool shrinkOnly = true);
+    // The form's size as its template made it.
+    SIZE GetFormSize() const { return m_formSize; }
 
 protected:
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;

@@ -106,7 +106,6 @@ void CTolvaView::FillGrid() {
     m_grid.ClearSelection();
 
     if (auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(GetParent()))) frame->RecalcLayout();
-    ResizeParentToFit(true);
 }
 
 void CTolvaView::FillHeader() {

@@ -21,12 +21,17 @@ public:
     // Tools > Repair Index: empties every slot whose file is missing.
     void OnToolsRepairIndex();
 
+    // The grid fills the view less the form's margins; extra width goes to the Name column.
+    bool CreateView(HWND parent, UINT id) override;
+    void LayoutGrid();
+
     CGridCtrl m_grid;
     UniqueImageList m_imageList;
     std::string m_strScenarioDir;
 
 protected:
     bool OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
     void FillGrid();
@@ -40,4 +45,6 @@ private:
     void OnEndCellEdit(int row, int col);
 
     LOGFONTA m_boldFont{};
+    RECT m_gridMargins{};  // from the form template: left, top, right and bottom
+    bool m_bMarginsKnown = false;
 };

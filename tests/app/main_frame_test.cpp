@@ -4,6 +4,7 @@
 #include "res/resource.h"
 #include "tests/app/AppFixture.h"
 #include "tests/app/UserInput.h"
+#include <functional>
 
 namespace {
 
@@ -134,4 +135,130 @@ TEST_F(MainFrameTest, AboutBoxShowsTheLegendCentredOnTheWindow) {
     GetWindowRect(Frame(), &frame);
     EXPECT_NEAR((box.left + box.right) / 2, (frame.left + frame.right) / 2, 1);
     EXPECT_NEAR((box.top + box.bottom) / 2, (frame.top + frame.bottom) / 2, 1);
+}
+
+namespace {
+
+RECT ChildRect(HWND child, HWND parent) {
+    RECT rc;
+    GetWindowRect(child, &rc);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
+}
+
+void DeletePlacement() {
+    HKEY raw = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Quillmark Labs\\Tolva\\Settings", 0, KEY_WRITE, &raw) ==
+        ERROR_SUCCESS) {
+        RegDeleteValueA(raw, "WindowPlacement");
+        RegCloseKey(raw);
+    }
+}
+
+}  // namespace
+
+TEST_F(MainFrameTest, GridFillsTheViewAndFollowsEveryResize) {
+    DeletePlacement();
+    MakeGame(gamegen::DemoGame());
+    ASSERT_TRUE(Start());
+    testing_support::PumpMessages();
+    HWND view = View()->m_hWnd, grid = Grid().m_hWnd;
+    auto margins = [&] {
+        RECT client, rc = ChildRect(grid, view);
+        GetClientRect(view, &client);
+        return RECT{rc.left, rc.top, client.right - rc.right, client.bottom - rc.bottom};
+    };
+    const RECT start = margins();
+    auto widths = [&] {
+        std::vector<int> w;
+        for (int c = 0; c < Grid().GetColumnCount(); ++c) w.push_back(Grid().GetColumnWidth(c));
+        return w;
+    };
+    const std::vector<int> before = widths();
+    RECT gridBefore;
+    GetWindowRect(grid, &gridBefore);
+
+    ShowWindow(Frame(), SW_MAXIMIZE);
+    testing_support::PumpMessages();
+    RECT m = margins();
+    EXPECT_EQ(m.left, start.left);
+    EXPECT_EQ(m.top, start.top);
+    EXPECT_EQ(m.right, start.right);
+    EXPECT_EQ(m.bottom, start.bottom);
+    RECT gridMax;
+    GetWindowRect(grid, &gridMax);
+    const std::vector<int> maximised = widths();
+    const int extra = (gridMax.right - gridMax.left) - (gridBefore.right - gridBefore.left);
+    EXPECT_GT(extra, 0);
+    for (size_t c = 0; c < before.size(); ++c) {
+        if (c == 1) EXPECT_EQ(maximised[c], before[c] + extra);
+        else EXPECT_EQ(maximised[c], before[c]) << c;
+    }
+
+    ShowWindow(Frame(), SW_RESTORE);
+    testing_support::PumpMessages();
+    m = margins();
+    EXPECT_EQ(m.right, start.right);
+    EXPECT_EQ(m.bottom, start.bottom);
+    EXPECT_EQ(widths(), before);
+
+    // Narrower than the columns: the grid scrolls sideways instead of cutting them off.
+    RECT frame;
+    GetWindowRect(Frame(), &frame);
+    SetWindowPos(Frame(), nullptr, 0, 0, 320, frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER);
+    testing_support::PumpMessages();
+    m = margins();
+    EXPECT_EQ(m.right, start.right);
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(grid, SB_HORZ, &si));
+    EXPECT_GT(si.nMax - si.nMin + 1, static_cast<int>(si.nPage));
+    EXPECT_TRUE(GetWindowLongA(grid, GWL_STYLE) & WS_HSCROLL);
+}
+
+TEST_F(MainFrameTest, PlacementIsRememberedBetweenRuns) {
+    DeletePlacement();
+    MakeGame(gamegen::DemoGame());
+    auto run = [&](const std::function<void()>& act) {
+        m_app = std::make_unique<CTolvaApp>();
+        m_app->m_strAppName = "Tolva";
+        EXPECT_TRUE(Start());
+        testing_support::PumpMessages();
+        WINDOWPLACEMENT wp{};
+        wp.length = sizeof wp;
+        GetWindowPlacement(Frame(), &wp);
+        act();
+        DestroyWindow(Frame());
+        testing_support::PumpMessages();
+        return wp;
+    };
+    const WINDOWPLACEMENT first = run([] {});
+    const RECT moved{40, 50, 700, 560};
+    run([&] {
+        WINDOWPLACEMENT wp{};
+        wp.length = sizeof wp;
+        wp.showCmd = SW_SHOWNORMAL;
+        wp.rcNormalPosition = moved;
+        SetWindowPlacement(Frame(), &wp);
+    });
+    WINDOWPLACEMENT again = run([this] { ShowWindow(Frame(), SW_MAXIMIZE); });
+    EXPECT_EQ(again.showCmd, static_cast<UINT>(SW_SHOWNORMAL));
+    EXPECT_TRUE(EqualRect(&again.rcNormalPosition, &moved));
+    WINDOWPLACEMENT maximised = run([] {});
+    EXPECT_EQ(maximised.showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED));
+    EXPECT_TRUE(EqualRect(&maximised.rcNormalPosition, &moved));
+
+    // A place on no monitor, or a damaged value, falls back to the first size.
+    for (const char* stored : {"0,1,5000,5000,5600,5500", "0,1,40,50,45,60", "junk", "0,1,40,50,700,560,9"}) {
+        SCOPED_TRACE(stored);
+        m_app->WriteProfileString("Settings", "WindowPlacement", stored);
+        WINDOWPLACEMENT fallback = run([] {});
+        EXPECT_EQ(fallback.showCmd, static_cast<UINT>(SW_SHOWNORMAL));
+        EXPECT_EQ(fallback.rcNormalPosition.right - fallback.rcNormalPosition.left,
+                  first.rcNormalPosition.right - first.rcNormalPosition.left);
+        EXPECT_EQ(fallback.rcNormalPosition.bottom - fallback.rcNormalPosition.top,
+                  first.rcNormalPosition.bottom - first.rcNormalPosition.top);
+    }
+    DeletePlacement();
 }
