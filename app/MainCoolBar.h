@@ -9,6 +9,8 @@ public:
     CFlatToolBar m_wndToolBar;
     CMenuBar m_wndMenuBar;
 
+    void OnUpdateCmdUI(CCmdTarget& target) override { m_wndToolBar.OnUpdateCmdUI(target); }
+
 protected:
     bool BuildBands() override;
 

@@ -79,18 +79,6 @@ void CCoolBar::RepaintAll(bool erase) {
     Invalidate(erase);
 }
 
-SIZE CCoolBar::CalcFixedLayout(bool stretch, bool horz) {
-    RECT rc{};
-    if (m_hWnd) ::GetWindowRect(m_hWnd, &rc);
-    SIZE size{rc.right - rc.left, rc.bottom - rc.top};
-    if (stretch) (horz ? size.cx : size.cy) = 32767;
-    return size;
-}
-
-SIZE CCoolBar::CalcDynamicLayout(int, DWORD mode) {
-    return CalcFixedLayout((mode & kLayoutStretch) != 0, (mode & kLayoutHorz) != 0);
-}
-
 void CCoolBar::OnRebarResized(const RECT&) {
     HWND parent = GetParent();
     if (!parent) return;

@@ -15,8 +15,7 @@ public:
     void RepaintAll(bool erase);
     int GetBandCount() const { return static_cast<int>(SendMessage(RB_GETBANDCOUNT)); }
 
-    SIZE CalcFixedLayout(bool stretch, bool horz) override;
-    SIZE CalcDynamicLayout(int length, DWORD mode) override;
+    // Layout: the base's window-rectangle size, 32767 along a stretched edge.
 
 private:
     HBITMAP m_hBandBitmap = nullptr;  // borrowed from the caller of SetBandBitmap

@@ -51,6 +51,7 @@ public:
 
 protected:
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    bool ShowsPrompts() const override { return false; }  // its commands are menu positions
 
 private:
     friend class CMenuBarWindowHook;

@@ -139,12 +139,18 @@ void CFrameWnd::OnInitMenuPopup(HMENU menu) {
 }
 
 void CFrameWnd::OnMenuSelect(UINT id, UINT flags, HMENU menu) {
-    if (!m_wndStatusBar.m_hWnd) return;
     if (flags == 0xFFFF && !menu) {  // the menu closed
-        m_wndStatusBar.SetMessageText(LoadResourceString(kIdleMessageId).c_str());
+        SetMessagePrompt(0);
         return;
     }
+    if (!m_wndStatusBar.m_hWnd) return;
     std::string prompt = (flags & (MF_POPUP | MF_SEPARATOR)) ? std::string() : LoadResourceString(id);
+    m_wndStatusBar.SetMessageText(prompt.substr(0, prompt.find('\n')).c_str());
+}
+
+void CFrameWnd::SetMessagePrompt(UINT id) {
+    if (!m_wndStatusBar.m_hWnd) return;
+    std::string prompt = LoadResourceString(id ? id : kIdleMessageId);
     m_wndStatusBar.SetMessageText(prompt.substr(0, prompt.find('\n')).c_str());
 }
 

@@ -22,6 +22,8 @@ public:
     CView* GetActiveView() const { return m_pView; }
     CStatusBar& GetStatusBar() { return m_wndStatusBar; }
     HACCEL GetDefaultAccelerator() const { return m_hAccel; }
+    // Shows the prompt string of command id in the status bar; 0 shows the idle text.
+    void SetMessagePrompt(UINT id);
     // Bars laid out along the client area's edges, in order, before the status bar and view.
     void AddControlBar(CControlBar* bar) { m_controlBars.push_back(bar); }
     // Places the bars and gives the view the rest of the client area.

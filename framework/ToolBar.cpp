@@ -1,4 +1,5 @@
 #include "framework/ToolBar.h"
+#include "framework/Frame.h"
 #include <cstring>
 
 bool CToolBarResource::Load(UINT id) {
@@ -97,4 +98,19 @@ void CToolBar::OnUpdateCmdUI(CCmdTarget& target) {
         target.UpdateCommand(ui);
         if (ui.m_bEnabled != ((b.fsState & TBSTATE_ENABLED) != 0)) SendMessage(TB_ENABLEBUTTON, b.idCommand, ui.m_bEnabled);
     }
+}
+
+bool CToolBar::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (message == WM_NOTIFY && ShowsPrompts() && reinterpret_cast<const NMHDR*>(lParam)->code == TBN_HOTITEMCHANGE) {
+        const NMTBHOTITEM& hot = *reinterpret_cast<const NMTBHOTITEM*>(lParam);
+        for (HWND w = GetParent(); w; w = ::GetParent(w)) {
+            if (auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(w))) {
+                frame->SetMessagePrompt((hot.dwFlags & HICF_LEAVING) ? 0 : static_cast<UINT>(hot.idNew));
+                break;
+            }
+        }
+        *result = 0;
+        return true;
+    }
+    return CControlBar::OnChildNotify(message, wParam, lParam, result);
 }

@@ -34,6 +34,10 @@ public:
     void OnUpdateCmdUI(CCmdTarget& target) override;
 
 protected:
+    // The prompt of the button under the pointer goes to the frame's status bar.
+    bool OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    virtual bool ShowsPrompts() const { return true; }
+
     SIZE m_sizeButton{23, 22};
     SIZE m_sizeImage{16, 15};
     UniqueBitmap m_bitmap;

@@ -8,15 +8,6 @@
 
 namespace {
 
-class ScopedComCtlVersion {
-public:
-    explicit ScopedComCtlVersion(int v) : m_old(GetComCtlVersion()) { OverrideComCtlVersion(v); }
-    ~ScopedComCtlVersion() { OverrideComCtlVersion(m_old); }
-
-private:
-    int m_old;
-};
-
 REBARBANDINFOA BandInfo(HWND rebar, int band) {
     REBARBANDINFOA info{};
     info.cbSize = 80;
@@ -35,7 +26,7 @@ protected:
 TEST_F(MainFrameTest, RebarHoldsTheMenuBarThenTheToolBarOnItsOwnRow) {
     for (int v : {470, 471, 581}) {
         SCOPED_TRACE(v);
-        ScopedComCtlVersion version(v);
+        CComCtlVersionOverride version(v);
         m_boxes.SetAnswer(IDOK);
         const size_t boxesBefore = m_boxes.Texts().size();
         MakeGame(gamegen::DemoGame());

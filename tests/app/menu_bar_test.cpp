@@ -211,3 +211,19 @@ TEST_F(MenuBarTest, OpenArrowDropsDownTheRecentFiles) {
     EXPECT_EQ(popupRect.left, open.left);  // under the button
     EXPECT_GE(popupRect.top, open.bottom - 1);
 }
+
+TEST_F(MenuBarTest, ToolBarButtonUnderThePointerShowsItsPrompt) {
+    StartFrame();
+    CFlatToolBar& tools = MainFrame().GetToolBar();
+    RECT save = tools.GetItemRect(1);
+    MapWindowPoints(tools.m_hWnd, nullptr, reinterpret_cast<POINT*>(&save), 2);
+    RECT grid;
+    GetWindowRect(Grid().m_hWnd, &grid);
+    std::vector<std::string> prompts;
+    auto note = [&] { prompts.push_back(MainFrame().GetStatusBar().GetMessageText()); };
+    ASSERT_TRUE(Run({
+        [&] { MoveMouse(Centre(save)); }, note,
+        [&] { MoveMouse(Centre(grid)); }, [] {}, [] {}, [] {}, [] {}, note,  // leaving is noticed by polling
+    }));
+    EXPECT_EQ(prompts, (std::vector<std::string>{"Save the active document", "Ready"}));
+}

@@ -8,15 +8,6 @@
 
 namespace {
 
-class ScopedComCtlVersion {
-public:
-    explicit ScopedComCtlVersion(int v) : m_old(GetComCtlVersion()) { OverrideComCtlVersion(v); }
-    ~ScopedComCtlVersion() { OverrideComCtlVersion(m_old); }
-
-private:
-    int m_old;
-};
-
 class ToolBarTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -57,7 +48,7 @@ TEST_F(ToolBarTest, WrappedButtonsMeasureByVersion) {
     const Case cases[] = {{400, 0}, {470, 0}, {471, 1}, {472, 2}, {581, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
-        ScopedComCtlVersion version(c.version);
+        CComCtlVersionOverride version(c.version);
         CFlatToolBar bar;
         CreateBar(bar);
         const SIZE item = SizeOf(bar.GetItemRect(2));
@@ -86,7 +77,7 @@ TEST_F(ToolBarTest, WrappedDropDownIsNarrowUnlessArrowsShowWhenVertical) {
 TEST_F(ToolBarTest, ButtonsAreTheSameSizeFlatOrNot) {
     for (int v : {470, 471, 581}) {
         SCOPED_TRACE(v);
-        ScopedComCtlVersion version(v);
+        CComCtlVersionOverride version(v);
         CFixMFCToolBar raised, flat;
         CreateBar(raised);
         CreateBar(flat, TBSTYLE_FLAT | TBSTYLE_TRANSPARENT);
@@ -128,7 +119,7 @@ TEST_F(ToolBarTest, DropDownMenuGivesTheButtonAnArrow) {
 
 TEST_F(ToolBarTest, MenuBarWarnsOnOldCommonControls) {
     for (int v : {470, 471}) {
-        ScopedComCtlVersion version(v);
+        CComCtlVersionOverride version(v);
         testing_support::MessageBoxCapture boxes;
         CMenuBar bar;
         if (v == 470) {
