@@ -371,7 +371,12 @@ bool CCoolMenuManager::DrawCheckButton(HDC dc, RECT rc, bool selected, HBITMAP c
         SetTextColor(dc, oldText);
         SetBkColor(dc, oldBack);
     }
-    if (info.bmWidth < width) InflateRect(&rc, 1, 1);
+    if (info.bmWidth < width) {
+        // One pixel larger, but never outside the item: the edge would be clipped away unseen.
+        RECT clip{};
+        InflateRect(&rc, 1, 1);
+        if (GetClipBox(dc, &clip) != NULLREGION) IntersectRect(&rc, &rc, &clip);
+    }
     DrawEdge(dc, &rc, BDR_SUNKENOUTER, BF_RECT);
     return true;
 }

@@ -253,3 +253,25 @@ TEST_F(MainFrameTest, PlacementIsRememberedBetweenRuns) {
     }
     DeletePlacement();
 }
+
+TEST_F(MainFrameTest, RebarHeightChangeLaysTheFrameOutAgain) {
+    MakeGame(gamegen::DemoGame());
+    ASSERT_TRUE(Start());
+    testing_support::PumpMessages();
+    HWND rebar = MainFrame().GetCoolBar().m_hWnd;
+    auto gap = [&] {
+        RECT r, v;
+        GetWindowRect(rebar, &r);
+        GetWindowRect(View()->m_hWnd, &v);
+        return v.top - r.bottom;
+    };
+    RECT before;
+    GetWindowRect(rebar, &before);
+    EXPECT_EQ(gap(), 0);
+    SendMessageA(rebar, RB_SHOWBAND, 1, FALSE);  // the toolbar's row goes
+    testing_support::PumpMessages();
+    RECT after;
+    GetWindowRect(rebar, &after);
+    EXPECT_LT(after.bottom - after.top, before.bottom - before.top);
+    EXPECT_EQ(gap(), 0);
+}

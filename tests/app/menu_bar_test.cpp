@@ -37,9 +37,13 @@ TEST_F(MenuBarTest, AltHighlightsTheFirstButtonRightWrapsEscapeLeaves) {
         [] { Press(VK_RIGHT); }, [] { Press(VK_RIGHT); }, [] { Press(VK_RIGHT); }, noteHot,
         [] { Press(VK_RIGHT); }, noteHot,
         [] { Press(VK_LEFT); }, noteHot,
-        [] { Press(VK_ESCAPE); },
+        [] { Press('Q'); }, noteHot,  // no button has Q: a beep, and button mode stays
+        [] { Press(VK_ESCAPE); }, noteHot,
+        [] { Press(VK_F10); }, noteHot,
+        [] { Press(VK_F10); }, noteHot,
+        [] { Press(VK_F10); }, [] { Press(VK_ESCAPE); },
     }));
-    EXPECT_EQ(hot, (std::vector<int>{0, 3, 0, 3}));
+    EXPECT_EQ(hot, (std::vector<int>{0, 3, 0, 3, 3, -9, 0, -9}));
     EXPECT_EQ(Bar().GetTrackingState(), CMenuBar::kNone);
     EXPECT_EQ(Bar().GetHotButton(), -1);
 }
@@ -226,4 +230,29 @@ TEST_F(MenuBarTest, ToolBarButtonUnderThePointerShowsItsPrompt) {
         [&] { MoveMouse(Centre(grid)); }, [] {}, [] {}, [] {}, [] {}, note,  // leaving is noticed by polling
     }));
     EXPECT_EQ(prompts, (std::vector<std::string>{"Save the active document", "Ready"}));
+}
+
+TEST_F(MenuBarTest, CheckedItemShowsASunkenCheckButton) {
+    StartFrame();
+    HMENU view = Popup(1);
+    bool sunken = false, mark = false;
+    ASSERT_TRUE(Run({
+        [] { Chord(VK_MENU, 'V'); },
+        [&] {
+            RECT rc{};
+            if (!GetMenuItemRect(nullptr, view, 0, &rc)) return;
+            const SIZE button = MainFrame().GetMenuManager().ButtonSize();
+            const int top = rc.top + (rc.bottom - rc.top - button.cy) / 2;
+            HDC screen = GetDC(nullptr);
+            // Sunken: the shadow along the button's top edge; the mark: black inside.
+            for (int y = top - 1; y <= top + 1; ++y)
+                sunken = sunken || GetPixel(screen, rc.left + button.cx / 2, y) == GetSysColor(COLOR_BTNSHADOW);
+            for (int y = top + 2; y < top + button.cy - 2; ++y)
+                for (int x = rc.left + 2; x < rc.left + button.cx - 2; ++x) mark = mark || GetPixel(screen, x, y) == 0;
+            ReleaseDC(nullptr, screen);
+        },
+        [] { Press(VK_ESCAPE); }, [] { Press(VK_ESCAPE); },
+    }));
+    EXPECT_TRUE(sunken);
+    EXPECT_TRUE(mark);
 }
