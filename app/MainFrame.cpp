@@ -56,6 +56,12 @@ bool CMainFrame::PreTranslateMessage(MSG* msg) {
     return CFrameWnd::PreTranslateMessage(msg);
 }
 
+bool CMainFrame::MenuIsTracked() {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetCurrentThreadId(), &info) && (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE));
+}
+
 void CMainFrame::ShowFirstTime() {
     CWinApp* app = CWinApp::Current();
     if (!app || !RestoreWindowPlacement(*app, m_hWnd)) CFrameWnd::ShowFirstTime();
@@ -63,6 +69,14 @@ void CMainFrame::ShowFirstTime() {
 }
 
 bool CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (message == WM_CLOSE && MenuIsTracked()) {
+        // The bars run popup menus in loops of their own; the frame (and the bars with it) must
+        // not go away inside one. End the menu first and close when it has returned.
+        SendMessage(WM_CANCELMODE);
+        PostMessage(WM_CLOSE);
+        result = 0;
+        return true;
+    }
     if (message == WM_DESTROY && m_bShown) {  // a frame that never showed has no place to keep
         if (CWinApp* app = CWinApp::Current()) SaveWindowPlacement(*app, m_hWnd);
     }

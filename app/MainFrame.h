@@ -30,4 +30,7 @@ protected:
     UniqueBitmap m_bmCoolBar;
     int m_nComCtlVersion;
     bool m_bShown = false;
+
+private:
+    static bool MenuIsTracked();
 };

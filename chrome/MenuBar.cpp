@@ -20,6 +20,12 @@ CMenuBar::CMenuBar() {
                        MB_OK | MB_ICONWARNING);
 }
 
+CMenuBar::~CMenuBar() {
+    // Destroyed while its popup is open (the frame went away inside the menu's loop): the
+    // tracking that returns afterwards must see that the bar is gone.
+    if (g_filterTarget == this) g_filterTarget = nullptr;
+}
+
 void CMenuBar::RebuildMenuFont() {
     NONCLIENTMETRICSA metrics{};
     metrics.cbSize = 340;  // the record without the newer padded-border field
@@ -209,11 +215,12 @@ void CMenuBar::OpenButtonMenu(int index) {
         if (m_hTrackedMenu)
             TrackPopupMenuEx(m_hTrackedMenu, TPM_VERTICAL | TPM_LEFTALIGN | TPM_LEFTBUTTON, at.x, at.y, owner, &params);
 
-        m_hTrackedMenu = nullptr;
+        const bool alive = g_filterTarget == this;  // compared, not used: the bar may be gone
         if (g_filterHook) UnhookWindowsHookEx(g_filterHook);
         g_filterHook = nullptr;
         g_filterTarget = nullptr;
-        if (!IsWindow(m_hWnd)) return;
+        if (!alive || !IsWindow(m_hWnd)) return;
+        m_hTrackedMenu = nullptr;
         SendMessage(TB_PRESSBUTTON, b.idCommand, FALSE);
         UpdateWindow(m_hWnd);
 

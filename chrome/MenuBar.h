@@ -26,6 +26,7 @@ public:
     static constexpr UINT kRemoveFrameMenu = 0x084C;
 
     CMenuBar();
+    ~CMenuBar() override;
 
     bool Create(HWND parent, DWORD style, DWORD barStyle, UINT id);
     // Rebuilds the buttons from menu; answers the menu shown before (the caller keeps both).

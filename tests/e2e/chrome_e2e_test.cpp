@@ -111,3 +111,35 @@ TEST_F(ChromeEndToEndTest, AboutBoxExplainsTheStatusImages) {
     for (int i = 0; i < 100 && IsWindow(about); ++i) Sleep(20);
     EXPECT_FALSE(IsWindow(about));
 }
+
+void ClickAt(POINT screen) {
+    SetCursorPos(screen.x, screen.y);
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, in, sizeof(INPUT));
+}
+
+// Closing the window while one of the bars' popups is open ends the popup, then the program.
+TEST_F(ChromeEndToEndTest, ClosingWhileAPopupIsOpenEndsCleanly) {
+    HWND rebar = FindWindowExA(Main(), nullptr, REBARCLASSNAMEA, nullptr);
+    HWND menuBar = FindWindowExA(rebar, nullptr, TOOLBARCLASSNAMEA, nullptr);
+    HWND toolBar = FindWindowExA(rebar, menuBar, TOOLBARCLASSNAMEA, nullptr);
+    if (GetWindowLongA(toolBar, GWL_STYLE) & TBSTYLE_LIST) std::swap(menuBar, toolBar);
+    RECT menuRect;
+    GetWindowRect(menuBar, &menuRect);
+    const POINT fileButton{menuRect.left + 12, (menuRect.top + menuRect.bottom) / 2};
+
+    SetForegroundWindow(Main());
+    Sleep(200);
+    ClickAt(fileButton);
+    HWND popup = nullptr;
+    for (int i = 0; i < 100 && !popup; ++i, Sleep(20)) {
+        popup = FindWindowA("#32768", nullptr);
+        if (popup && !IsWindowVisible(popup)) popup = nullptr;
+    }
+    ASSERT_NE(popup, nullptr);
+    PostMessageA(Main(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(m_tolva.WaitForExit(), 0);
+}
