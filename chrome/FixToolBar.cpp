@@ -3,7 +3,6 @@
 
 namespace {
 
-constexpr DWORD kFlatTransparent = TBSTYLE_FLAT | TBSTYLE_TRANSPARENT;
 constexpr int kBorder = 2;  // inside border around the buttons of a docked bar
 
 bool IsControlSeparator(const TBBUTTON& b) {
@@ -18,11 +17,10 @@ bool CFixMFCToolBar::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     if (message == TB_SETBUTTONSIZE || message == TB_SETBITMAPSIZE || message == WM_SETFONT ||
         message == WM_SETTINGCHANGE) {
         // The common control computes wrong sizes while flat or transparent (4.71 and later).
-        DWORD style = GetWindowLongA(m_hWnd, GWL_STYLE);
-        bool strip = m_nComCtlVersion >= 471 && (style & kFlatTransparent);
-        if (strip) SetWindowLongA(m_hWnd, GWL_STYLE, style & ~kFlatTransparent);
-        result = Default();
-        if (strip) SetWindowLongA(m_hWnd, GWL_STYLE, style);
+        {
+            CStyleBitsOff off(m_hWnd, m_nComCtlVersion >= 471 ? kFlatTransparentStyles : 0);
+            result = Default();
+        }
         if (result) {
             SIZE size{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
             if (message == TB_SETBUTTONSIZE) m_sizeButton = size;

@@ -4,6 +4,25 @@
 #include "framework/ToolBar.h"
 #include <vector>
 
+constexpr DWORD kFlatTransparentStyles = TBSTYLE_FLAT | TBSTYLE_TRANSPARENT;
+
+// Clears style bits of a window for the life of the guard (none when bits is 0).
+class CStyleBitsOff {
+public:
+    CStyleBitsOff(HWND hwnd, DWORD bits) : m_hWnd(bits ? hwnd : nullptr), m_style(GetWindowLongA(hwnd, GWL_STYLE)) {
+        if (m_hWnd) SetWindowLongA(m_hWnd, GWL_STYLE, m_style & ~bits);
+    }
+    ~CStyleBitsOff() {
+        if (m_hWnd) SetWindowLongA(m_hWnd, GWL_STYLE, m_style);
+    }
+    CStyleBitsOff(const CStyleBitsOff&) = delete;
+    CStyleBitsOff& operator=(const CStyleBitsOff&) = delete;
+
+private:
+    HWND m_hWnd;
+    DWORD m_style;
+};
+
 class CFixMFCToolBar : public CToolBar {
 public:
     CFixMFCToolBar();

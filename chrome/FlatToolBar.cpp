@@ -2,27 +2,6 @@
 #include "framework/Gdi.h"
 #include "framework/Handles.h"
 
-namespace {
-
-constexpr DWORD kFlatTransparent = TBSTYLE_FLAT | TBSTYLE_TRANSPARENT;
-
-// Clears style bits of a window for the life of the guard.
-class CStyleOff {
-public:
-    CStyleOff(HWND hwnd, DWORD bits) : m_hWnd(hwnd), m_style(GetWindowLongA(hwnd, GWL_STYLE)) {
-        SetWindowLongA(hwnd, GWL_STYLE, m_style & ~bits);
-    }
-    ~CStyleOff() { SetWindowLongA(m_hWnd, GWL_STYLE, m_style); }
-    CStyleOff(const CStyleOff&) = delete;
-    CStyleOff& operator=(const CStyleOff&) = delete;
-
-private:
-    HWND m_hWnd;
-    DWORD m_style;
-};
-
-}  // namespace
-
 CFlatToolBar::CFlatToolBar()
     : m_bOldComCtl(m_nComCtlVersion <= 470), m_bRepairSeparators(m_nComCtlVersion == 471 || m_nComCtlVersion == 472) {
     m_bShowDropdownArrowWhenVertical = true;
@@ -30,7 +9,7 @@ CFlatToolBar::CFlatToolBar()
 
 bool CFlatToolBar::LoadToolBar(UINT id) {
     if (!m_hWnd) return false;
-    CStyleOff off(m_hWnd, kFlatTransparent);
+    CStyleBitsOff off(m_hWnd, kFlatTransparentStyles);
     return CFixMFCToolBar::LoadToolBar(id);
 }
 

@@ -51,8 +51,7 @@ HMENU CMenuBar::SetBarMenu(HMENU menu, HMENU windowMenu) {
     }
     SendMessage(TB_SETIMAGELIST, 0, 0);
     {
-        DWORD style = GetWindowLongA(m_hWnd, GWL_STYLE);
-        SetWindowLongA(m_hWnd, GWL_STYLE, style & ~(TBSTYLE_FLAT | TBSTYLE_TRANSPARENT));
+        CStyleBitsOff off(m_hWnd, kFlatTransparentStyles);
         const int count = menu ? GetMenuItemCount(menu) : 0;
         for (int position = 0; position < count; ++position) {
             char text[64] = {};
@@ -74,7 +73,6 @@ HMENU CMenuBar::SetBarMenu(HMENU menu, HMENU windowMenu) {
             button.iString = stringIndex;
             SendMessage(TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&button));
         }
-        SetWindowLongA(m_hWnd, GWL_STYLE, style);
     }
     if (menu) {
         m_hWindowMenu = windowMenu;
