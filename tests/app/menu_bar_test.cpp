@@ -256,3 +256,33 @@ TEST_F(MenuBarTest, CheckedItemShowsASunkenCheckButton) {
     EXPECT_TRUE(sunken);
     EXPECT_TRUE(mark);
 }
+
+TEST_F(MenuBarTest, RightOnAnItemWithASubmenuOpensTheSubmenu) {
+    StartFrame();
+    UniqueMenu menu(CreateMenu());
+    HMENU one = CreatePopupMenu(), inner = CreatePopupMenu(), two = CreatePopupMenu();
+    AppendMenuA(inner, MF_STRING, 0x7201, "Inner");
+    AppendMenuA(one, MF_POPUP, reinterpret_cast<UINT_PTR>(inner), "&Sub");
+    AppendMenuA(one, MF_STRING, 0x7202, "&Plain");
+    AppendMenuA(two, MF_STRING, 0x7203, "&X");
+    AppendMenuA(menu.Get(), MF_POPUP, reinterpret_cast<UINT_PTR>(one), "&One");
+    AppendMenuA(menu.Get(), MF_POPUP, reinterpret_cast<UINT_PTR>(two), "&Two");
+    HMENU previous = Bar().SetBarMenu(menu.Get(), nullptr);
+    auto visiblePopups = [] {
+        int n = 0;
+        for (HWND w = FindWindowA("#32768", nullptr); w; w = FindWindowExA(nullptr, w, "#32768", nullptr))
+            n += IsWindowVisible(w) ? 1 : 0;
+        return n;
+    };
+    std::vector<std::pair<int, int>> seen;  // (popup button, popups shown)
+    auto note = [&] { seen.push_back({Bar().GetPopupButton(), visiblePopups()}); };
+    ASSERT_TRUE(Run({
+        [] { Chord(VK_MENU, 'O'); }, note,
+        [] { Press(VK_RIGHT); }, note,   // "Sub" is highlighted: its submenu opens
+        [] { Press(VK_ESCAPE); }, [] { Press(VK_DOWN); }, note,
+        [] { Press(VK_RIGHT); }, note,   // "Plain" has none: on to the next popup
+        [] { Press(VK_ESCAPE); }, [] { Press(VK_ESCAPE); },
+    }));
+    Bar().SetBarMenu(previous, nullptr);
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{0, 1}, {0, 2}, {0, 1}, {1, 1}}));
+}
