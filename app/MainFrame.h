@@ -1,8 +1,36 @@
 #pragma once
-// The main window. Its title stays "Ridgeplan": the index's file name is never added.
+// The main window: a rebar with the menu bar and the flat toolbar, owner-drawn menus with the
+// toolbar's images, the status bar and the index view. Its title stays "Ridgeplan": the index's
+// file name is never added.
+#include "app/MainCoolBar.h"
+#include "chrome/CoolMenuManager.h"
 #include "framework/Frame.h"
+#include "framework/Handles.h"
 
 class CMainFrame : public CFrameWnd {
+public:
+    CMainFrame();
+
+    bool PreTranslateMessage(MSG* msg) override;
+
+    CMyCoolBar& GetCoolBar() { return m_wndCoolBar; }
+    CMenuBar& GetMenuBar() { return m_wndCoolBar.m_wndMenuBar; }
+    CFlatToolBar& GetToolBar() { return m_wndCoolBar.m_wndToolBar; }
+    CCoolMenuManager& GetMenuManager() { return m_menuManager; }
+
 protected:
     bool PreCreateWindow(CREATESTRUCTA& cs) override;
+    int OnCreate(CREATESTRUCTA* cs) override;
+    // Where the window was last time, if that is still on a monitor; else as the form asks.
+    void ShowFirstTime() override;
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+    CCoolMenuManager m_menuManager;
+    CMyCoolBar m_wndCoolBar;
+    UniqueBitmap m_bmCoolBar;
+    int m_nComCtlVersion;
+    bool m_bShown = false;
+
+private:
+    static bool MenuIsTracked();
 };

@@ -1,7 +1,9 @@
 #include "framework/Dialog.h"
+#include "framework/CenterOnOwner.h"
 
 INT_PTR CDialog::DoModal(HWND parent) {
     CreationScope scope(this);
+    CCenterNextWindow centre(parent ? GetAncestor(parent, GA_ROOT) : nullptr);
     return DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(m_nTemplateId), parent, &CDialog::DialogProc, 0);
 }
 

@@ -1,5 +1,6 @@
 #include "framework/FileDialogs.h"
 #include "framework/App.h"
+#include "framework/CenterOnOwner.h"
 #include "framework/DocTemplate.h"
 #include <commdlg.h>
 #include <vector>
@@ -27,6 +28,7 @@ bool PromptForFileName(const CSingleDocTemplate& tmpl, bool open, const std::str
     ofn.lpstrDefExt = extension.empty() ? nullptr : extension.c_str() + 1;
     ofn.lpstrInitialDir = initialFolder.empty() ? nullptr : initialFolder.c_str();
     ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | (open ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT);
+    CCenterNextWindow centre(ofn.hwndOwner);
     BOOL ok = open ? GetOpenFileNameA(&ofn) : GetSaveFileNameA(&ofn);
     if (!ok) return false;
     chosen = file.data();

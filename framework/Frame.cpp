@@ -74,7 +74,7 @@ void CFrameWnd::InitialUpdateFrame(bool firstTime) {
     }
     if (m_pView) m_pView->OnInitialUpdate();
     if (firstTime) {
-        ShowWindow(m_hWnd, SW_SHOW);
+        ShowFirstTime();
         UpdateWindow(m_hWnd);
     }
 }
@@ -82,6 +82,7 @@ void CFrameWnd::InitialUpdateFrame(bool firstTime) {
 void CFrameWnd::RecalcLayout() {
     if (!m_hWnd) return;
     RECT rc = GetClientRect();
+    RepositionBars(m_controlBars.data(), m_controlBars.size(), rc);
     if (m_wndStatusBar.m_hWnd) {
         m_wndStatusBar.Reposition();
         rc.bottom -= m_wndStatusBar.Height();
@@ -114,6 +115,7 @@ bool CFrameWnd::OnCmdMsg(UINT id, CCmdUI* pUI) {
 
 void CFrameWnd::OnIdleUpdate() {
     if (m_wndStatusBar.m_hWnd) m_wndStatusBar.UpdateIndicators();
+    for (CControlBar* bar : m_controlBars) bar->OnUpdateCmdUI(*this);
 }
 
 void CFrameWnd::OnClose() {
@@ -137,12 +139,18 @@ void CFrameWnd::OnInitMenuPopup(HMENU menu) {
 }
 
 void CFrameWnd::OnMenuSelect(UINT id, UINT flags, HMENU menu) {
-    if (!m_wndStatusBar.m_hWnd) return;
     if (flags == 0xFFFF && !menu) {  // the menu closed
-        m_wndStatusBar.SetMessageText(LoadResourceString(kIdleMessageId).c_str());
+        SetMessagePrompt(0);
         return;
     }
+    if (!m_wndStatusBar.m_hWnd) return;
     std::string prompt = (flags & (MF_POPUP | MF_SEPARATOR)) ? std::string() : LoadResourceString(id);
+    m_wndStatusBar.SetMessageText(prompt.substr(0, prompt.find('\n')).c_str());
+}
+
+void CFrameWnd::SetMessagePrompt(UINT id) {
+    if (!m_wndStatusBar.m_hWnd) return;
+    std::string prompt = LoadResourceString(id ? id : kIdleMessageId);
     m_wndStatusBar.SetMessageText(prompt.substr(0, prompt.find('\n')).c_str());
 }
 

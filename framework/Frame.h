@@ -1,6 +1,7 @@
 #pragma once
 // The main frame: the top-level window with menu, accelerators, status bar and one view.
 #include "framework/Wnd.h"
+#include "framework/ControlBar.h"
 #include "framework/StatusBar.h"
 #include <shellapi.h>
 #include <vector>
@@ -20,6 +21,11 @@ public:
 
     CView* GetActiveView() const { return m_pView; }
     CStatusBar& GetStatusBar() { return m_wndStatusBar; }
+    HACCEL GetDefaultAccelerator() const { return m_hAccel; }
+    // Shows the prompt string of command id in the status bar; 0 shows the idle text.
+    void SetMessagePrompt(UINT id);
+    // Bars laid out along the client area's edges, in order, before the status bar and view.
+    void AddControlBar(CControlBar* bar) { m_controlBars.push_back(bar); }
     // Places the bars and gives the view the rest of the client area.
     virtual void RecalcLayout();
 
@@ -31,6 +37,8 @@ public:
 protected:
     // Creation parameters and window class; derived frames adjust them.
     virtual bool PreCreateWindow(CREATESTRUCTA& cs);
+    // Shows the frame for the first time, at the size the view asked for.
+    virtual void ShowFirstTime() { ShowWindow(m_hWnd, SW_SHOW); }
     // Creates the status bar; derived frames add their bars here.
     virtual int OnCreate(CREATESTRUCTA* cs);
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
@@ -50,4 +58,5 @@ protected:
     CView* m_pView = nullptr;  // owned; destroyed with its window
     CStatusBar m_wndStatusBar;
     std::vector<UINT> m_indicators;
+    std::vector<CControlBar*> m_controlBars;  // borrowed; members of derived frames
 };

@@ -1,5 +1,6 @@
 #include "framework/MessageBox.h"
 #include "framework/App.h"
+#include "framework/CenterOnOwner.h"
 
 namespace {
 MessageBoxHook g_hook = nullptr;
@@ -16,5 +17,6 @@ int ShowMessageBox(HWND owner, const char* text, UINT flags) {
         if (app && app->m_pMainWnd) owner = app->m_pMainWnd->m_hWnd;
     }
     if (owner) owner = GetLastActivePopup(GetAncestor(owner, GA_ROOT));
+    CCenterNextWindow centre(owner);
     return MessageBoxA(owner, text, CWinApp::AppTitle(), owner ? flags : flags | MB_TASKMODAL);
 }

@@ -38,6 +38,8 @@ public:
 
     // Makes the parent frame just big enough for the form; with shrinkOnly it never grows.
     void ResizeParentToFit(bool shrinkOnly = true);
+    // The form's size as its template made it.
+    SIZE GetFormSize() const { return m_formSize; }
 
     // Dialog navigation for the form's controls (Tab, Enter, Escape, arrows), after the
     // accelerators of the frames around it.

@@ -52,6 +52,8 @@ public:
     BOOL PostMessage(UINT msg, WPARAM wp = 0, LPARAM lp = 0) const { return ::PostMessageA(m_hWnd, msg, wp, lp); }
     HWND GetParent() const { return ::GetParent(m_hWnd); }
     RECT GetClientRect() const;
+    // Adds window style bits (GWL_STYLE).
+    void SetWindowLongStyle(DWORD add) const { ::SetWindowLongA(m_hWnd, GWL_STYLE, ::GetWindowLongA(m_hWnd, GWL_STYLE) | add); }
     void Invalidate(bool erase = true) const { if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, erase); }
 
     // Called by the message loop before translation; true means the message was consumed.

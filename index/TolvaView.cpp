@@ -72,7 +72,6 @@ void CTolvaView::OnInitialUpdate() {
     CFormView::OnInitialUpdate();
     FillGrid();
     if (auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(GetParent()))) frame->RecalcLayout();
-    ResizeParentToFit(true);
 }
 
 // Fills the grid again for the same document, keeping the scroll position and the focus row
@@ -126,12 +125,12 @@ void CTolvaView::FillGrid() {
     m_grid.ClearSelection();
 }
 
-// Every column as wide as its widest cell, the Slot column with its status image; the columns
-// share out what is left of the grid's width, but never shrink below their texts: a wider
+// Every column as wide as its widest cell, the Slot column with its status image; the Name
+// column takes what is left of the grid's width. No column shrinks below its texts: a wider
 // index is reached with the horizontal scroll bar instead.
 void CTolvaView::FitColumns() {
     for (int col = 0; col < kColumnCount; ++col) m_grid.FitColumnToText(col);
-    if (m_grid.GetTotalWidth() < m_grid.GetClientRect().right) m_grid.StretchColumnsToClient();
+    GiveNameColumnTheRoom();
 }
 
 void CTolvaView::FillHeader() {

@@ -35,12 +35,19 @@ public:
     // A row that lists a scenario file no slot names.
     bool IsUnindexedRow(int row) const;
 
+    // The grid fills the view less the form's margins; extra width goes to the Name column.
+    bool CreateView(HWND parent, UINT id) override;
+    void LayoutGrid();
+    // A Name column narrower than the room the other columns leave takes all of it.
+    void GiveNameColumnTheRoom();
+
     CGridCtrl m_grid;
     UniqueImageList m_imageList;
     std::string m_strScenarioDir;
 
 protected:
     bool OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
     void FillGrid();
@@ -66,4 +73,6 @@ private:
 
     LOGFONTA m_boldFont{};
     std::vector<int> m_slotRows;  // the row of every slot, found after each fill
+    RECT m_gridMargins{};  // from the form template: left, top, right and bottom
+    bool m_bMarginsKnown = false;
 };

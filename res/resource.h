@@ -8,6 +8,7 @@
 #ifndef IDC_STATIC
 #define IDC_STATIC (-1)
 #endif
+#define IDB_COOLBAR 131
 #define IDB_STATUS_IMAGES 136
 #define IDB_LEGEND_OK 137
 #define IDB_LEGEND_MISSING 139

@@ -1,3 +1,4 @@
+#include "app/MainFrame.h"
 #include "tests/app/AppFixture.h"
 #include "res/resource.h"
 #include <shlobj.h>
@@ -13,7 +14,7 @@ protected:
 TEST_F(FrameTest, MenusShowTheStateOfTheirCommands) {
     MakeGame(gamegen::DemoGame());
     ASSERT_TRUE(Start());
-    HMENU menu = GetMenu(Frame());
+    HMENU menu = static_cast<CMainFrame*>(m_app->m_pMainWnd)->GetMenuBar().GetBarMenu();
     ASSERT_NE(menu, nullptr);
     HMENU file = GetSubMenu(menu, 0), view = GetSubMenu(menu, 1), tools = GetSubMenu(menu, 2);
 
@@ -47,7 +48,8 @@ TEST_F(FrameTest, MenuPromptsShowInTheStatusBar) {
         return std::string(text);
     };
     EXPECT_EQ(paneText(), "Ready");
-    SendMessageA(Frame(), WM_MENUSELECT, MAKEWPARAM(0xE101, MF_STRING), reinterpret_cast<LPARAM>(GetMenu(Frame())));
+    SendMessageA(Frame(), WM_MENUSELECT, MAKEWPARAM(0xE101, MF_STRING),
+                 reinterpret_cast<LPARAM>(static_cast<CMainFrame*>(m_app->m_pMainWnd)->GetMenuBar().GetBarMenu()));
     EXPECT_EQ(paneText(), "Open an existing document");
     SendMessageA(Frame(), WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
     EXPECT_EQ(paneText(), "Ready");
