@@ -52,7 +52,7 @@ int CWinApp::Run() {
     for (;;) {
         while (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
             if (!OnIdle(idleCount++)) {
-                WaitMessage();
+                WaitForWork();
                 idleCount = 0;
             }
         }
@@ -64,6 +64,14 @@ int CWinApp::Run() {
     }
     int code = ExitInstance();
     return code ? code : static_cast<int>(msg.wParam);
+}
+
+// Sleeps until a message arrives or the main window's idle handle is signalled; either way the
+// next idle pass sees what happened.
+void CWinApp::WaitForWork() {
+    HANDLE handle = m_pMainWnd && m_pMainWnd->m_hWnd ? m_pMainWnd->IdleWaitHandle() : nullptr;
+    if (handle) MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_ALLINPUT);
+    else WaitMessage();
 }
 
 bool CWinApp::PreTranslateMessage(MSG* msg) {

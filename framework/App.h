@@ -69,6 +69,7 @@ public:
     std::string m_strRegistryKey;
 
 private:
+    void WaitForWork();
     UniqueRegKey OpenProfileSection(const char* section, bool forWriting) const;
     void OnOpenRecentFile(UINT id);
 

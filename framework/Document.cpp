@@ -6,6 +6,7 @@
 #include "framework/FileErrors.h"
 #include "framework/MessageBox.h"
 #include "framework/SafeSave.h"
+#include "framework/View.h"
 #include "framework/Handles.h"
 
 void CDocument::SetPathName(const std::string& path, bool addToRecentFiles) {
@@ -90,6 +91,7 @@ bool CDocument::DoSave(const std::string& path) {
     }
     if (!OnSaveDocument(target.c_str())) return false;
     SetPathName(target);
+    if (m_pView) m_pView->OnDocumentSaved(m_strPathName);
     return true;
 }
 

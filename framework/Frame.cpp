@@ -11,6 +11,8 @@ namespace {
 const UINT kViewId = 0xE900;
 const UINT kStatusBarId = 0xE801;
 const UINT kIdleMessageId = 0xE001;  // "Ready"
+const UINT_PTR kTransientMessageTimer = 0xE001;
+const UINT kTransientMessageMs = 4000;
 
 }  // namespace
 
@@ -116,6 +118,17 @@ bool CFrameWnd::OnCmdMsg(UINT id, CCmdUI* pUI) {
 void CFrameWnd::OnIdleUpdate() {
     if (m_wndStatusBar.m_hWnd) m_wndStatusBar.UpdateIndicators();
     for (CControlBar* bar : m_controlBars) bar->OnUpdateCmdUI(*this);
+    if (m_pView) m_pView->OnIdle();
+}
+
+HANDLE CFrameWnd::IdleWaitHandle() const {
+    return m_pView ? m_pView->IdleWaitHandle() : nullptr;
+}
+
+void CFrameWnd::ShowTransientMessage(const char* text) {
+    if (!m_wndStatusBar.m_hWnd) return;
+    m_wndStatusBar.SetMessageText(text);
+    SetTimer(m_hWnd, kTransientMessageTimer, kTransientMessageMs, nullptr);
 }
 
 void CFrameWnd::OnClose() {
@@ -182,6 +195,12 @@ bool CFrameWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
          }},
         {WM_SIZE, [](CFrameWnd& w, WPARAM, LPARAM) -> LRESULT { w.RecalcLayout(); return 0; }},
         {WM_CLOSE, [](CFrameWnd& w, WPARAM, LPARAM) -> LRESULT { w.OnClose(); return 0; }},
+        {WM_TIMER, [](CFrameWnd& w, WPARAM wp, LPARAM) -> LRESULT {
+             if (wp != kTransientMessageTimer) return w.Default();
+             KillTimer(w.m_hWnd, kTransientMessageTimer);
+             w.SetMessagePrompt(0);
+             return 0;
+         }},
         {WM_INITMENUPOPUP, [](CFrameWnd& w, WPARAM wp, LPARAM lp) -> LRESULT {
              if (HIWORD(lp)) return w.Default();  // the system menu keeps its own states
              w.OnInitMenuPopup(reinterpret_cast<HMENU>(wp));

@@ -24,6 +24,10 @@ public:
     HACCEL GetDefaultAccelerator() const { return m_hAccel; }
     // Shows the prompt string of command id in the status bar; 0 shows the idle text.
     void SetMessagePrompt(UINT id);
+    // Shows text in the message pane for a few seconds, then the idle prompt again.
+    void ShowTransientMessage(const char* text);
+    // What the idle loop may wait on besides messages (the view's), or nullptr.
+    HANDLE IdleWaitHandle() const;
     // Bars laid out along the client area's edges, in order, before the status bar and view.
     void AddControlBar(CControlBar* bar) { m_controlBars.push_back(bar); }
     // Places the bars and gives the view the rest of the client area.

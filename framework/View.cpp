@@ -1,6 +1,12 @@
 #include "framework/View.h"
 #include "framework/DataExchange.h"
 #include "framework/Document.h"
+#include "framework/Frame.h"
+
+void CView::OnDocumentSaved(const std::string& path) {
+    if (auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(GetParent())))
+        frame->ShowTransientMessage(("Saved " + path).c_str());
+}
 
 bool CView::OnCmdMsg(UINT id, CCmdUI* pUI) {
     return CWnd::OnCmdMsg(id, pUI) || (m_pDocument && m_pDocument->OnCmdMsg(id, pUI));

@@ -1,6 +1,7 @@
 #pragma once
 // A view shows its document inside the frame; a form view is built from a dialog template.
 #include "framework/Wnd.h"
+#include <string>
 
 class CDocument;
 class CDataExchange;
@@ -16,6 +17,11 @@ public:
     virtual void OnInitialUpdate() {}
     // Sizes the frame for the view when the frame first shows.
     virtual void FitParentOnFirstShow() {}
+    // After the document was saved to path; the default names the file in the status bar.
+    virtual void OnDocumentSaved(const std::string& path);
+    // Idle work of the view, and a handle whose signal is worth waking the idle loop for.
+    virtual void OnIdle() {}
+    virtual HANDLE IdleWaitHandle() const { return nullptr; }
 
     bool OnCmdMsg(UINT id, CCmdUI* pUI) override;
 

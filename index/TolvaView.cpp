@@ -64,8 +64,18 @@ bool CTolvaView::OnCmdMsg(UINT id, CCmdUI* pUI) {
         {ID_TOOLS_ADD_TO_INDEX, &CTolvaView::OnToolsAddToIndex, &CTolvaView::OnUpdateToolsAddToIndex},
         {ID_TOOLS_CLEAR_SLOT, &CTolvaView::OnToolsClearSlot, &CTolvaView::OnUpdateToolsClearSlot},
         {ID_EDIT_UNDO, &CTolvaView::OnEditUndo, &CTolvaView::OnUpdateEditUndo},
+        {ID_VIEW_REFRESH, &CTolvaView::OnViewRefresh, nullptr},
     };
     return DispatchCommand(*this, kCommands, id, pUI) || CFormView::OnCmdMsg(id, pUI);
+}
+
+bool CTolvaView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    static const MessageEntry<CTolvaView> kMessages[] = {
+        {WM_SIZE, [](CTolvaView& v, WPARAM, LPARAM) -> LRESULT { v.LayoutGrid(); return 0; }},
+        {WM_TIMER, [](CTolvaView& v, WPARAM wp, LPARAM) -> LRESULT { v.OnTimer(wp); return 0; }},
+    };
+    return DispatchMessageTable(*this, kMessages, message, wParam, lParam, result) ||
+           CFormView::OnMessage(message, wParam, lParam, result);
 }
 
 void CTolvaView::OnInitialUpdate() {
@@ -107,6 +117,7 @@ void CTolvaView::FillGrid() {
     FillUnindexedRows();
     FindSlotRows();
     ApplyEditingRights();
+    WatchScenarioFolder();
 
     if (!m_imageList)
         m_imageList.Reset(ImageList_LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_STATUS_IMAGES), 16, 1,

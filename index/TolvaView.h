@@ -27,6 +27,8 @@ public:
     // Tools > Clear Slot: empties the selected slots, as Repair Index empties a missing one.
     void OnToolsClearSlot();
     void OnUpdateToolsClearSlot(CCmdUI& ui);
+    // View > Refresh: checks the scenario files again; the entries and the modified flag stay.
+    void OnViewRefresh();
     // Edit > Undo: puts back the entries of the last change and shows their rows again.
     void OnEditUndo();
     void OnUpdateEditUndo(CCmdUI& ui);
@@ -52,6 +54,11 @@ protected:
 private:
     void FillGrid();
     void Refill();
+    // Scenario files added, removed or changed in the folder refresh the view by themselves.
+    void WatchScenarioFolder();
+    void OnIdle() override;
+    HANDLE IdleWaitHandle() const override;
+    void OnTimer(UINT_PTR id);
     // The selected rows, in order; a slot's own row and an unindexed file's row.
     std::vector<int> SelectedRows() const;
     // The files of the selected unindexed rows that Add to Index may take, by what the fill saw.
@@ -73,6 +80,8 @@ private:
 
     LOGFONTA m_boldFont{};
     std::vector<int> m_slotRows;  // the row of every slot, found after each fill
+    UniqueChangeNotification m_folderWatch;
+    std::string m_strWatchedDir;
     RECT m_gridMargins{};  // from the form template: left, top, right and bottom
     bool m_bMarginsKnown = false;
 };

@@ -45,11 +45,3 @@ void CTolvaView::GiveNameColumnTheRoom() {
     if (room > fitted) m_grid.SetColumnWidth(kNameColumn, room);
 }
 
-bool CTolvaView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    if (message == WM_SIZE) {
-        LayoutGrid();
-        result = 0;
-        return true;
-    }
-    return CFormView::OnMessage(message, wParam, lParam, result);
-}
