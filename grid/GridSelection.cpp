@@ -149,16 +149,35 @@ void CGridCtrl::ChangeSelectedSpan(const CCellSpan& target, HDC hdc) {
     ForEachCellOutside(target, old, [&](int r, int c) { SetSelectedBit(r, c, true); });
 
     if (!m_hWnd || !m_bRedrawEnabled) return;
+    // Adjacent cells to redraw in one row are invalidated together; a context draws each at once.
+    auto redrawRun = [&](int r, int c0, int c1) {
+        RECT rect;
+        if (c0 > c1) return;
+        if (hdc) {
+            for (int c = c0; c <= c1; ++c) RepaintCell(r, c, hdc);
+        } else if (GetSpanBounds(CCellSpan(r, c0, r, c1), rect)) {
+            rect.right += 1;
+            rect.bottom += 1;
+            ::InvalidateRect(m_hWnd, &rect, TRUE);
+        }
+    };
+    auto redrawColumns = [&](int r, int from, int to) {
+        int runStart = from;
+        for (int c = from; c <= to; ++c) {
+            if (old.Contains(r, c) || target.Contains(r, c) || kept(r, c)) continue;
+            redrawRun(r, runStart, c - 1);
+            runStart = c + 1;
+        }
+        redrawRun(r, runStart, to);
+    };
     const CCellSpan visible = GetVisibleScrollRange();
     auto redrawRow = [&](int r) {
-        auto visit = [&](int c) {
-            if (old.Contains(r, c) || target.Contains(r, c) || kept(r, c)) RedrawForSelection(CCellPos(r, c), hdc);
-        };
-        for (int c = 0; c < m_nFixedColumnCount; ++c) visit(c);
-        for (int c = std::max(visible.minCol, m_nFixedColumnCount); c <= visible.maxCol; ++c) visit(c);
+        redrawColumns(r, 0, std::min(m_nFixedColumnCount, m_nColumnCount) - 1);
+        redrawColumns(r, std::max(visible.minCol, m_nFixedColumnCount), std::min(visible.maxCol, m_nColumnCount - 1));
     };
-    for (int r = 0; r < m_nFixedRowCount; ++r) redrawRow(r);
-    for (int r = std::max(visible.minRow, m_nFixedRowCount); r <= visible.maxRow; ++r) redrawRow(r);
+    for (int r = 0; r < std::min(m_nFixedRowCount, m_nRowCount); ++r) redrawRow(r);
+    for (int r = std::max(visible.minRow, m_nFixedRowCount); r <= std::min(visible.maxRow, m_nRowCount - 1); ++r)
+        redrawRow(r);
 }
 
 void CGridCtrl::ClearSelection() {
