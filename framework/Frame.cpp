@@ -117,6 +117,9 @@ void CFrameWnd::OnIdleUpdate() {
 }
 
 void CFrameWnd::OnClose() {
+    // An in-place edit still open ends (and reaches the document) before the document is asked.
+    HWND focus = GetFocus();
+    if (focus && IsChild(m_hWnd, focus)) ::SetFocus(m_hWnd);
     if (m_pDocument && !m_pDocument->SaveModified()) return;
     ::DestroyWindow(m_hWnd);
 }

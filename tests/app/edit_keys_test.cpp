@@ -96,3 +96,16 @@ TEST_F(EditKeysTest, TheEditorGetsTabEnterAndEscapeAndEditsReachTheDocument) {
     EXPECT_EQ(Editor(), nullptr);
     EXPECT_EQ(Doc()->GetEntry(1)->m_strWinner, "Bo Ek");
 }
+
+TEST_F(EditKeysTest, ClosingWithAnEditOpenStoresItAndAsksToSave) {
+    Grid().MoveFocusTo(1, 2);
+    TypeText("Zed");
+    ASSERT_NE(Editor(), nullptr);
+    m_boxes.SetAnswer(IDCANCEL);
+    SendMessageA(Frame(), WM_CLOSE, 0, 0);
+    Pump();
+    ASSERT_EQ(m_boxes.Texts().size(), 1u);
+    EXPECT_EQ(m_boxes.Texts()[0], "Save changes to sc.idx?");
+    EXPECT_EQ(Doc()->GetEntry(0)->m_strWinner, "Zed");
+    EXPECT_EQ(Editor(), nullptr);
+}
