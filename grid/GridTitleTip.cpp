@@ -139,7 +139,7 @@ bool CGridTitleTip::PreTranslateMessage(MSG* msg) {
     if (PassOn(msg->message, msg->wParam, msg->lParam)) return true;
     if (GetFocus()) return false;
     Hide();
-    return true;
+    return msg->message != WM_PAINT;  // a paint left undone would come back for ever
 }
 
 bool CGridTitleTip::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
