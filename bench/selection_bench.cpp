@@ -59,6 +59,11 @@ int main() {
     Pump();
     auto grid = MakeListGrid(host, kListRows);
 
+    // A short drag first, so that the measured one starts with warm caches.
+    StartDrag(*grid);
+    for (int row = 2; row <= 5000; ++row) DragTo(*grid, row);
+    Pump();
+
     // Growing: times[k] is the step that makes k + 1 rows selected.
     std::vector<double> grow(kListRows), shrink(kListRows + 1);
     StartDrag(*grid);
