@@ -1,6 +1,5 @@
 #include "grid/GridTitleTip.h"
 #include "framework/Gdi.h"
-#include <new>
 
 namespace {
 
@@ -33,7 +32,7 @@ CGridTitleTip::CGridTitleTip() {
     wc.hCursor = LoadCursorA(instance, reinterpret_cast<LPCSTR>(IDC_ARROW));
     wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_INFOBK + 1));
     wc.lpszClassName = kClassName;
-    if (!RegisterClassA(&wc)) throw std::bad_alloc();
+    RegisterClassA(&wc);  // without the class Create fails and the grid shows no tips
 }
 
 bool CGridTitleTip::Create(HWND parent) {
