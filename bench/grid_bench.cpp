@@ -1,5 +1,6 @@
 // Grid benchmark: fill, paint and scroll grids of 1,000 to 1,000,000 rows of 5 columns, beside
 // the platform's list view in report mode. Run by hand under Wine; prints milliseconds and ratios.
+#include "bench/BenchSupport.h"
 #include "grid/GridCtrl.h"
 #include <commctrl.h>
 #include <algorithm>
@@ -15,31 +16,10 @@ constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 constexpr int kPaintRepeats = 20;
 
-double NowMs() {
-    static LARGE_INTEGER freq = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(freq.QuadPart);
-}
-
-void Pump() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-}
-
 std::string CellText(int row, int col) {
     char buf[48];
     std::snprintf(buf, sizeof buf, "r%d c%d text", row, col);
     return buf;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // Median time of a full synchronous repaint of a window's client area, after one warm-up paint.
@@ -54,17 +34,6 @@ double PaintMs(HWND hwnd) {
         times.push_back(NowMs() - start);
     }
     return Median(times);
-}
-
-HWND CreateHost() {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "TolvaGridBenchHost";
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
-    RegisterClassA(&wc);
-    return CreateWindowExA(0, wc.lpszClassName, "grid bench", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
-                           kWidth, kHeight, nullptr, nullptr, wc.hInstance, nullptr);
 }
 
 struct GridFigures {
@@ -155,7 +124,7 @@ ListFigures BenchListView(HWND host, int rows) {
 int main() {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&icc);
-    HWND host = CreateHost();
+    HWND host = CreateBenchHost(kWidth, kHeight);
     Pump();
 
     const int sizes[] = {1000, 100000, 1000000};

@@ -132,6 +132,9 @@ void CFrameWnd::ShowTransientMessage(const char* text) {
 }
 
 void CFrameWnd::OnClose() {
+    // An in-place edit still open ends (and reaches the document) before the document is asked.
+    HWND focus = GetFocus();
+    if (focus && IsChild(m_hWnd, focus)) ::SetFocus(m_hWnd);
     if (m_pDocument && !m_pDocument->SaveModified()) return;
     ::DestroyWindow(m_hWnd);
 }

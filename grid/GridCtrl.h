@@ -237,13 +237,13 @@ public:
     bool OnCmdMsg(UINT id, CCmdUI* pUI) override;
 
     // --- mouse (GridMouse.cpp) ---------------------------------------------------------------
-    static constexpr UINT kEditorId = 8;  // the control identifier of every in-place editor
     bool IsOnColumnDivider(POINT pt);
     bool IsOnRowDivider(POINT pt);
     // Starts dragging the selection; the base grid has no drag source yet.
     virtual void OnBeginDrag() {}
 
     // --- in-place editing (GridEditing.cpp) --------------------------------------------------
+    static constexpr UINT kEditorId = 8;  // the control identifier of every in-place editor
     // Opens an editor over the cell when it may be edited; firstChar is the typed character,
     // VK_LBUTTON for the mouse, or the key that ended the previous edit.
     virtual void BeginCellEdit(int row, int col, UINT firstChar);
@@ -253,7 +253,7 @@ public:
     // Takes the final text of an edit; the default stores a changed text and marks the cell.
     virtual void CommitCellEdit(int row, int col, const std::string& text);
 
-    // --- title tips (GridTitleTip.cpp) -------------------------------------------------------
+    // --- title tips ---------------------------------------------------------------------------
     CGridTitleTip& GetTitleTip() { return m_TitleTip; }
 
 protected:

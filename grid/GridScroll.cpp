@@ -225,6 +225,7 @@ void CGridCtrl::OnTimer(UINT_PTR id) {
 
 void CGridCtrl::OnCaptureChanged(HWND gaining) {
     if (gaining == m_hWnd) return;
+    if (m_nMouseMode == MouseSizingColumn || m_nMouseMode == MouseSizingRow) ClipCursor(nullptr);
     if (m_nScrollTimerId) {
         KillTimer(m_hWnd, m_nScrollTimerId);
         m_nScrollTimerId = 0;

@@ -114,6 +114,18 @@ void CGridCtrl::ReplaceSelection(const CCellSpan& span, HDC hdc) {
 
 namespace {
 
+long long CellCount(const CCellSpan& s) {
+    return s.minRow < 0 ? 0 : 1LL * (s.maxRow - s.minRow + 1) * (s.maxCol - s.minCol + 1);
+}
+
+// The cells two spans share; an empty span when they share none.
+CCellSpan Overlap(const CCellSpan& a, const CCellSpan& b) {
+    if (a.minRow < 0 || b.minRow < 0) return CCellSpan();
+    const CCellSpan o(std::max(a.minRow, b.minRow), std::max(a.minCol, b.minCol), std::min(a.maxRow, b.maxRow),
+                      std::min(a.maxCol, b.maxCol));
+    return o.minRow <= o.maxRow && o.minCol <= o.maxCol ? o : CCellSpan();
+}
+
 // Calls fn(row, col) for every cell of a that is not in b; costs the size of that difference,
 // not of a.
 template <class Fn>
@@ -124,15 +136,15 @@ void ForEachCellOutside(const CCellSpan& a, const CCellSpan& b, Fn fn) {
         for (int r = r0; r <= r1; ++r)
             for (int c = c0; c <= c1; ++c) fn(r, c);
     };
-    if (b.minRow < 0 || b.maxRow < a.minRow || b.minRow > a.maxRow || b.maxCol < a.minCol || b.minCol > a.maxCol) {
+    const CCellSpan o = Overlap(a, b);
+    if (o.minRow < 0) {
         cells(a.minRow, a.maxRow, a.minCol, a.maxCol);
         return;
     }
-    cells(a.minRow, b.minRow - 1, a.minCol, a.maxCol);
-    cells(b.maxRow + 1, a.maxRow, a.minCol, a.maxCol);
-    const int r0 = std::max(a.minRow, b.minRow), r1 = std::min(a.maxRow, b.maxRow);
-    cells(r0, r1, a.minCol, b.minCol - 1);
-    cells(r0, r1, b.maxCol + 1, a.maxCol);
+    cells(a.minRow, o.minRow - 1, a.minCol, a.maxCol);
+    cells(o.maxRow + 1, a.maxRow, a.minCol, a.maxCol);
+    cells(o.minRow, o.maxRow, a.minCol, o.minCol - 1);
+    cells(o.minRow, o.maxRow, o.maxCol + 1, a.maxCol);
 }
 
 }  // namespace
@@ -146,19 +158,40 @@ void CGridCtrl::ChangeSelectedSpan(const CCellSpan& target, HDC hdc) {
     ForEachCellOutside(old, target, [&](int r, int c) {
         if (!kept(r, c)) SetSelectedBit(r, c, false);
     });
+    const long long joining = CellCount(target) - CellCount(Overlap(target, old));
+    if (joining > 0) m_SelectedCells.Reserve(static_cast<size_t>(m_SelectedCells.Count() + joining));
     ForEachCellOutside(target, old, [&](int r, int c) { SetSelectedBit(r, c, true); });
 
     if (!m_hWnd || !m_bRedrawEnabled) return;
+    // Adjacent cells to redraw in one row are invalidated together; a context draws each at once.
+    auto redrawRun = [&](int r, int c0, int c1) {
+        RECT rect;
+        if (c0 > c1) return;
+        if (hdc) {
+            for (int c = c0; c <= c1; ++c) RepaintCell(r, c, hdc);
+        } else if (GetSpanBounds(CCellSpan(r, c0, r, c1), rect)) {
+            rect.right += 1;
+            rect.bottom += 1;
+            ::InvalidateRect(m_hWnd, &rect, TRUE);
+        }
+    };
+    auto redrawColumns = [&](int r, int from, int to) {
+        int runStart = from;
+        for (int c = from; c <= to; ++c) {
+            if (old.Contains(r, c) || target.Contains(r, c) || kept(r, c)) continue;
+            redrawRun(r, runStart, c - 1);
+            runStart = c + 1;
+        }
+        redrawRun(r, runStart, to);
+    };
     const CCellSpan visible = GetVisibleScrollRange();
     auto redrawRow = [&](int r) {
-        auto visit = [&](int c) {
-            if (old.Contains(r, c) || target.Contains(r, c) || kept(r, c)) RedrawForSelection(CCellPos(r, c), hdc);
-        };
-        for (int c = 0; c < m_nFixedColumnCount; ++c) visit(c);
-        for (int c = std::max(visible.minCol, m_nFixedColumnCount); c <= visible.maxCol; ++c) visit(c);
+        redrawColumns(r, 0, std::min(m_nFixedColumnCount, m_nColumnCount) - 1);
+        redrawColumns(r, std::max(visible.minCol, m_nFixedColumnCount), std::min(visible.maxCol, m_nColumnCount - 1));
     };
-    for (int r = 0; r < m_nFixedRowCount; ++r) redrawRow(r);
-    for (int r = std::max(visible.minRow, m_nFixedRowCount); r <= visible.maxRow; ++r) redrawRow(r);
+    for (int r = 0; r < std::min(m_nFixedRowCount, m_nRowCount); ++r) redrawRow(r);
+    for (int r = std::max(visible.minRow, m_nFixedRowCount); r <= std::min(visible.maxRow, m_nRowCount - 1); ++r)
+        redrawRow(r);
 }
 
 void CGridCtrl::ClearSelection() {

@@ -1,6 +1,5 @@
 #include "grid/GridTitleTip.h"
 #include "framework/Gdi.h"
-#include <new>
 
 namespace {
 
@@ -33,7 +32,7 @@ CGridTitleTip::CGridTitleTip() {
     wc.hCursor = LoadCursorA(instance, reinterpret_cast<LPCSTR>(IDC_ARROW));
     wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_INFOBK + 1));
     wc.lpszClassName = kClassName;
-    if (!RegisterClassA(&wc)) throw std::bad_alloc();
+    RegisterClassA(&wc);  // without the class Create fails and the grid shows no tips
 }
 
 bool CGridTitleTip::Create(HWND parent) {
@@ -139,7 +138,7 @@ bool CGridTitleTip::PreTranslateMessage(MSG* msg) {
     if (PassOn(msg->message, msg->wParam, msg->lParam)) return true;
     if (GetFocus()) return false;
     Hide();
-    return true;
+    return msg->message != WM_PAINT;  // a paint left undone would come back for ever
 }
 
 bool CGridTitleTip::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {

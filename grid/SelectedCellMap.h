@@ -29,6 +29,12 @@ public:
     // Changes with every change of the set, so that a holder can tell whether it is as it was.
     unsigned Version() const { return m_nVersion; }
     bool IsEmpty() const { return m_cells.empty(); }
+    // Makes room for a total of count cells at once, instead of growing step by step; never
+    // shrinks (asking for less than there is room for would rebuild the table every time).
+    void Reserve(size_t count) {
+        if (static_cast<double>(count) > static_cast<double>(m_cells.bucket_count()) * m_cells.max_load_factor())
+            m_cells.reserve(count);
+    }
     int Count() const { return static_cast<int>(m_cells.size()); }
     // A copy of the positions, for loops that change the map while they run.
     std::vector<CCellPos> Cells() const;

@@ -2,7 +2,6 @@
 // keys decide which keys the grid and its in-place editors get, and edits reach the document.
 #include "tests/app/AppFixture.h"
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -41,19 +40,7 @@ protected:
         }
     }
     void Press(WORD key, WORD modifier = 0) {
-        std::vector<INPUT> inputs;
-        auto add = [&inputs](WORD vk, bool up) {
-            INPUT in{};
-            in.type = INPUT_KEYBOARD;
-            in.ki.wVk = vk;
-            in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-            inputs.push_back(in);
-        };
-        if (modifier) add(modifier, false);
-        add(key, false);
-        add(key, true);
-        if (modifier) add(modifier, true);
-        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+        testing_support::PressKeys(modifier, key);
         Pump();
     }
     void TypeText(const std::string& text) {
@@ -108,4 +95,17 @@ TEST_F(EditKeysTest, TheEditorGetsTabEnterAndEscapeAndEditsReachTheDocument) {
     TypeText("x");
     EXPECT_EQ(Editor(), nullptr);
     EXPECT_EQ(Doc()->GetEntry(1)->m_strWinner, "Bo Ek");
+}
+
+TEST_F(EditKeysTest, ClosingWithAnEditOpenStoresItAndAsksToSave) {
+    Grid().MoveFocusTo(1, 2);
+    TypeText("Zed");
+    ASSERT_NE(Editor(), nullptr);
+    m_boxes.SetAnswer(IDCANCEL);
+    SendMessageA(Frame(), WM_CLOSE, 0, 0);
+    Pump();
+    ASSERT_EQ(m_boxes.Texts().size(), 1u);
+    EXPECT_EQ(m_boxes.Texts()[0], "Save changes to sc.idx?");
+    EXPECT_EQ(Doc()->GetEntry(0)->m_strWinner, "Zed");
+    EXPECT_EQ(Editor(), nullptr);
 }

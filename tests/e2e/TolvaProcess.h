@@ -1,6 +1,7 @@
 #pragma once
 // Drives the real tolva.exe from another process: starts it, finds its windows, reads and
 // answers its message boxes, and ends it if a test leaves it running.
+#include "tests/support/TestSupport.h"
 #include <windows.h>
 #include <string>
 
@@ -37,5 +38,4 @@ private:
     HWND m_mainWindow = nullptr;
 };
 
-// Presses a key chord in the foreground window (modifier may be 0).
-void PressKeys(WORD modifier, WORD key);
+using testing_support::PressKeys;

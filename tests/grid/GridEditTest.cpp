@@ -4,6 +4,7 @@
 #include "grid/GridCellEdit.h"
 #include "tests/grid/GridTestHost.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <functional>
@@ -75,6 +76,14 @@ std::pair<int, int> Selection(HWND edit) {
     return {static_cast<int>(start), static_cast<int>(end)};
 }
 
+// A window's rectangle in the grid's client coordinates.
+RECT RectInGrid(HWND hwnd, const CGridCtrl& grid) {
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    MapWindowPoints(nullptr, grid.m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
 void Type(HWND hwnd, const std::string& text) {
     for (char ch : text) SendMessageA(hwnd, WM_CHAR, static_cast<unsigned char>(ch), 1);
 }
@@ -113,10 +122,9 @@ TEST(GridEdit, TypingIntoTheGridOpensAnEditorOverTheFocusCell) {
     ASSERT_NE(editor, nullptr);
     Type(editor, "yz");
     EXPECT_EQ(Text(editor), "xyz");
-    RECT cell, box;
+    RECT cell;
     e.grid.GetCellBounds(2, 2, cell);
-    GetWindowRect(editor, &box);
-    MapWindowPoints(nullptr, e.grid.m_hWnd, reinterpret_cast<POINT*>(&box), 2);
+    const RECT box = RectInGrid(editor, e.grid);
     EXPECT_EQ(box.left, cell.left);
     EXPECT_EQ(box.top, cell.top);
     // The edit control turns WS_BORDER into a border of its own.
@@ -172,11 +180,9 @@ TEST(GridEdit, TheKeyThatEndsAnEditDecidesWhatFollows) {
         HWND next = e.Editor();
         EXPECT_EQ(next != nullptr, c.editorAfter);
         if (next) {
-            RECT cell, box;
+            RECT cell;
             e.grid.GetCellBounds(c.focus, cell);
-            GetWindowRect(next, &box);
-            MapWindowPoints(nullptr, e.grid.m_hWnd, reinterpret_cast<POINT*>(&box), 2);
-            EXPECT_EQ(box.left, cell.left);
+            EXPECT_EQ(RectInGrid(next, e.grid).left, cell.left);
             EXPECT_EQ(Selection(next), std::make_pair(0, 3));
         }
     }
@@ -200,12 +206,7 @@ TEST(GridEdit, TheBoxGrowsWhileTypingUpToTheClientEdgeAndNeverShrinks) {
     e.grid.BeginCellEdit(2, 3, VK_LBUTTON);
     HWND editor = e.Editor();
     ASSERT_NE(editor, nullptr);
-    auto box = [&] {
-        RECT r;
-        GetWindowRect(editor, &r);
-        MapWindowPoints(nullptr, e.grid.m_hWnd, reinterpret_cast<POINT*>(&r), 2);
-        return r;
-    };
+    auto box = [&] { return RectInGrid(editor, e.grid); };
     const RECT start = box();
     Type(editor, "wwwww");
     const RECT grown = box();

@@ -62,4 +62,7 @@ private:
 // Dispatches the messages waiting in this thread's queue.
 void PumpMessages();
 
+// Presses a key chord with real input in the foreground window (modifier may be 0).
+void PressKeys(WORD modifier, WORD key);
+
 }  // namespace testing_support
