@@ -16,7 +16,7 @@ TEST_F(FrameTest, MenusShowTheStateOfTheirCommands) {
     ASSERT_TRUE(Start());
     HMENU menu = static_cast<CMainFrame*>(m_app->m_pMainWnd)->GetMenuBar().GetBarMenu();
     ASSERT_NE(menu, nullptr);
-    HMENU file = GetSubMenu(menu, 0), view = GetSubMenu(menu, 1), tools = GetSubMenu(menu, 2);
+    HMENU file = GetSubMenu(menu, 0), view = GetSubMenu(menu, 2), tools = GetSubMenu(menu, 3);
 
     for (UINT id : {0xE101u, 0xE103u, 0xE141u}) EXPECT_FALSE(StateOf(file, id) & MF_GRAYED) << id;
     EXPECT_FALSE(StateOf(tools, ID_TOOLS_REPAIR_INDEX) & MF_GRAYED);

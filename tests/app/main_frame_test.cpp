@@ -48,7 +48,7 @@ TEST_F(MainFrameTest, RebarHoldsTheMenuBarThenTheToolBarOnItsOwnRow) {
 
         // The menu bar replaced the frame's own menu; the toolbar has Open, Save, a separator, About.
         EXPECT_EQ(GetMenu(Frame()), nullptr);
-        EXPECT_EQ(MainFrame().GetMenuBar().GetButtonCount(), 4);
+        EXPECT_EQ(MainFrame().GetMenuBar().GetButtonCount(), 5);  // File, Edit, View, Tools, Help
         const int commands[] = {0xE101, 0xE103, 0, 0xE140};
         for (int i = 0; i < 4; ++i) {
             TBBUTTON b{};

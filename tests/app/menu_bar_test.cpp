@@ -34,7 +34,7 @@ TEST_F(MenuBarTest, AltHighlightsTheFirstButtonRightWrapsEscapeLeaves) {
     auto noteHot = [&] { hot.push_back(Bar().GetTrackingState() == CMenuBar::kButtons ? Bar().GetHotButton() : -9); };
     ASSERT_TRUE(Run({
         [] { Press(VK_MENU); }, noteHot,
-        [] { Press(VK_RIGHT); }, [] { Press(VK_RIGHT); }, [] { Press(VK_RIGHT); }, noteHot,
+        [] { Press(VK_RIGHT); }, [] { Press(VK_RIGHT); }, [] { Press(VK_RIGHT); }, [] { Press(VK_RIGHT); }, noteHot,
         [] { Press(VK_RIGHT); }, noteHot,
         [] { Press(VK_LEFT); }, noteHot,
         [] { Press('Q'); }, noteHot,  // no button has Q: a beep, and button mode stays
@@ -43,7 +43,7 @@ TEST_F(MenuBarTest, AltHighlightsTheFirstButtonRightWrapsEscapeLeaves) {
         [] { Press(VK_F10); }, noteHot,
         [] { Press(VK_F10); }, [] { Press(VK_ESCAPE); },
     }));
-    EXPECT_EQ(hot, (std::vector<int>{0, 3, 0, 3, 3, -9, 0, -9}));
+    EXPECT_EQ(hot, (std::vector<int>{0, 4, 0, 4, 4, -9, 0, -9}));
     EXPECT_EQ(Bar().GetTrackingState(), CMenuBar::kNone);
     EXPECT_EQ(Bar().GetHotButton(), -1);
 }
@@ -93,7 +93,7 @@ TEST_F(MenuBarTest, RightInsideAPopupMovesToTheNext) {
         [] { Press(VK_LEFT); }, notePopup,
         [] { Press(VK_ESCAPE); }, [] { Press(VK_ESCAPE); },
     }));
-    EXPECT_EQ(opened, (std::vector<int>{3, 0, 3}));
+    EXPECT_EQ(opened, (std::vector<int>{4, 0, 4}));
 }
 
 TEST_F(MenuBarTest, CommandChosenThroughTheBarReachesTheView) {
@@ -234,13 +234,14 @@ TEST_F(MenuBarTest, ToolBarButtonUnderThePointerShowsItsPrompt) {
 
 TEST_F(MenuBarTest, CheckedItemShowsASunkenCheckButton) {
     StartFrame();
-    HMENU view = Popup(1);
+    HMENU view = Popup(2);
+    const int statusBarItem = 1;  // after Refresh
     bool sunken = false, mark = false;
     ASSERT_TRUE(Run({
         [] { Chord(VK_MENU, 'V'); },
         [&] {
             RECT rc{};
-            if (!GetMenuItemRect(nullptr, view, 0, &rc)) return;
+            if (!GetMenuItemRect(nullptr, view, statusBarItem, &rc)) return;
             const SIZE button = MainFrame().GetMenuManager().ButtonSize();
             const int top = rc.top + (rc.bottom - rc.top - button.cy) / 2;
             HDC screen = GetDC(nullptr);

@@ -66,7 +66,7 @@ TEST_F(ChromeEndToEndTest, RebarBandsAndStatusBarShowUnderTheTitle) {
     GetWindowRect(toolBar, &toolRect);
     GetWindowRect(rebar, &rebarRect);
     EXPECT_GE(toolRect.top, menuRect.bottom);
-    EXPECT_EQ(SendMessageA(menuBar, TB_BUTTONCOUNT, 0, 0), 4);
+    EXPECT_EQ(SendMessageA(menuBar, TB_BUTTONCOUNT, 0, 0), 5);
     EXPECT_EQ(SendMessageA(toolBar, TB_BUTTONCOUNT, 0, 0), 4);
 
     // The background picture shows to the right of the buttons: many shades, not one flat face.
