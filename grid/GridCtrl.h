@@ -7,6 +7,8 @@
 #include "framework/Gdi.h"
 #include "framework/Wnd.h"
 #include "grid/CellFontTable.h"
+#include "grid/GridDragDrop.h"
+#include "grid/GridPrint.h"
 #include "grid/GridCellData.h"
 #include "grid/GridTypes.h"
 #include "grid/SelectedCellMap.h"
@@ -218,14 +220,64 @@ public:
     const LOGFONTA& GetDefaultFont() const { return *m_pFontSpec; }
     HFONT GetGridFont() const { return m_GridFont.Get(); }
 
+    // --- clipboard (GridClipboard.cpp) --------------------------------------------------------
+    // The bounding rectangle of the selected cells; (-1, -1, -1, -1) when nothing is selected.
+    CCellSpan GetSelectionBounds() const;
+    virtual void ClearSelectedCells();
+    // The selection as CF_TEXT (tab-separated fields, line-feed-separated rows), or null.
+    virtual CComRef<IDataObject> CreateSelectionDataSource();
+    virtual bool PasteTextAt(const CCellPos& cell, IDataObject* data);
+    virtual void OnEditCut();
+    virtual void OnEditCopy();
+    virtual void OnEditPaste();
+    virtual void OnEditSelectAll();
+    void OnUpdateEditCopy(CCmdUI& ui);
+    void OnUpdateEditCut(CCmdUI& ui);
+    void OnUpdateEditPaste(CCmdUI& ui);
+    void OnUpdateEditSelectAll(CCmdUI& ui);
+
+    // --- drag and drop (GridDragDrop.cpp) -----------------------------------------------------
+    // Called by the mouse handling when a drag of the selection starts: runs the drag loop.
+    virtual void OnBeginDrag();
+    void StartDrag();
+    DWORD OnDragEnter(IDataObject* data, DWORD keyState, POINT pt);
+    DWORD OnDragOver(IDataObject* data, DWORD keyState, POINT pt);
+    void OnDragLeave();
+    bool OnDrop(IDataObject* data, DWORD effect, POINT pt);
+    // A picture of the focus cell for derived grids that show one while dragging; null if none.
+    virtual UniqueImageList MakeDragImage(POINT& hotSpot);
+    CCellPos GetDropTargetCell() const { return m_idDropTargetCell; }
+    bool IsDropTargetRegistered() const { return m_DropHandler.IsRegistered(); }
+
+    // --- sorting (GridSort.cpp) ---------------------------------------------------------------
+    using CompareItemsFn = int(CALLBACK*)(LPARAM first, LPARAM second, LPARAM sortParam);
+    BOOL SortRowsByText(int col, bool ascending);
+    BOOL SortRowsByText(int col, bool ascending, int low, int high);
+    BOOL SortRowsWith(CompareItemsFn compare, int col, bool ascending, LPARAM sortParam);
+    BOOL SortRowsWith(CompareItemsFn compare, int col, bool ascending, LPARAM sortParam, int low, int high);
+    // A header click in list mode: sorts by the column, flipping the direction on a repeat.
+    void SortByHeaderClick(int col);
+    int GetSortColumn() const { return m_nSortedColumn; }
+    bool GetSortAscending() const { return m_bSortAscending; }
+
+    // --- text files (GridTextIO.cpp) ----------------------------------------------------------
+    BOOL SaveText(const char* fileName);
+    BOOL LoadText(const char* fileName);
+
+    // --- printing (GridPrint.cpp) -------------------------------------------------------------
+    void PrintGrid();
+    // Prints on a printer context the caller already has (PrintGrid without the dialog).
+    bool PrintTo(HDC printer);
+    virtual void OnBeginPrinting(HDC dc, CPrintInfo& info);
+    virtual void OnPrint(HDC dc, CPrintInfo& info);
+    virtual void OnEndPrinting(HDC dc, CPrintInfo& info);
+    virtual void PrintHeadingRows(HDC dc, CPrintInfo& info);
+    virtual void PrintPageTop(HDC dc, CPrintInfo& info);
+    virtual void PrintPageBottom(HDC dc, CPrintInfo& info);
+
     // --- overridable operations --------------------------------------------------------------
-    // Clipboard and editing commands; the grid's own versions do nothing yet.
-    virtual void OnEditCut() {}
-    virtual void OnEditCopy() {}
-    virtual void OnEditPaste() {}
-    virtual void OnEditSelectAll() {}
     virtual void BeginCellEdit(int row, int col, UINT firstChar) { (void)row; (void)col; (void)firstChar; }
-    virtual void OnHeaderColumnClick(const CCellPos& cell) { (void)cell; }
+    virtual void OnHeaderColumnClick(const CCellPos& cell);
     virtual void OnHeaderRowClick(const CCellPos& cell) { (void)cell; }
 
     virtual void OnDraw(HDC dc);
@@ -347,6 +399,26 @@ private:
 
     bool m_bOleInitialised = false;
     CTextMeasurer m_Measurer;  // text measuring without a window context per call
+
+    // drag and drop
+    CCellPos m_idDropTargetCell;
+    CGridDropHandler m_DropHandler;
+    void SetDropHighlight(const CCellPos& cell, bool on);
+
+    // sorting
+    template <class Key, class Less>
+    void SortRange(std::vector<Key>& keys, int low, int high, Less less);
+    void SwapRows(int a, int b);
+    void PrepareForSort();
+
+    // printing
+    UniqueFont m_PrintFont;
+    SIZE m_PrintCharSize{};
+    int m_nPrintPageHeight = 0;
+    SIZE m_PrintPageExtent{};
+    SIZE m_PrintPaperExtent{};
+    int FirstRowOfPage(int page) const;
+    void PrintCellLines(HDC dc, int row, int col, const RECT& rect, bool firstRowOnPage, bool header);
 };
 
 // Binds a form's custom control to a grid object (the grid keeps its window from then on).

@@ -212,17 +212,44 @@ void CTolvaView::ApplyEditingRights() {
 
 bool CTolvaView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     const auto* notify = reinterpret_cast<const GRIDCELLNOTIFY*>(lParam);
-    if (notify && notify->hdr.hwndFrom == m_grid.m_hWnd && static_cast<int>(notify->hdr.code) == GVN_ENDLABELEDIT)
-        OnEndCellEdit(notify->row, notify->col);
+    if (notify && notify->hdr.hwndFrom == m_grid.m_hWnd) {
+        const int code = static_cast<int>(notify->hdr.code);
+        if (code == GVN_BEGINLABELEDIT) OnBeginCellEdit(notify->row, notify->col);
+        if (code == GVN_ENDLABELEDIT) OnEndCellEdit(notify->row, notify->col);
+    }
     return CFormView::OnNotify(wParam, lParam, result);
 }
 
+// Only the Winner and Value of a valid slot row belong to the document.
+bool CTolvaView::IsEntryCell(int row, int col) const {
+    return row >= m_grid.GetFixedRowCount() && row < m_grid.GetRowCount() && (col == kColWinner || col == kColValue) &&
+           RowIsEditable(static_cast<unsigned long>(m_grid.GetItemData(row, 0)));
+}
+
+void CTolvaView::OnBeginCellEdit(int row, int col) {
+    m_shownBeforeEdit = ShownText{row, col, m_grid.GetItemText(row, col)};
+}
+
 void CTolvaView::OnEndCellEdit(int row, int col) {
+    const bool announced = m_shownBeforeEdit.row == row && m_shownBeforeEdit.col == col;
+    const std::string text = m_grid.GetItemText(row, col);
+    if (!IsEntryCell(row, col)) {
+        // A paste or drop over a cell the document does not hold: the cell shows what it showed.
+        if (announced) m_grid.SetItemText(row, col, m_shownBeforeEdit.text.c_str());
+        return;
+    }
+    if (announced && text == m_shownBeforeEdit.text) return;  // the cell shows what it showed
     CTolvaDoc* doc = GetDocument();
-    if (!doc) return;
-    std::string text = m_grid.GetItemText(row, col);
-    CIndexEntry* entry = doc->GetEntry(RowSlot(static_cast<unsigned long>(m_grid.GetItemData(row, 0))));
-    if (entry && col == kColWinner) entry->m_strWinner = text;
-    if (entry && col == kColValue) entry->m_nValue = static_cast<int32_t>(static_cast<uint32_t>(LeadingInteger(text)) * 10u);
-    doc->SetModifiedFlag(true);
+    CIndexEntry* entry = doc ? doc->GetEntry(RowSlot(static_cast<unsigned long>(m_grid.GetItemData(row, 0)))) : nullptr;
+    if (!entry) return;
+    bool changed = false;
+    if (col == kColWinner) {
+        changed = entry->m_strWinner != text;
+        entry->m_strWinner = text;
+    } else {
+        const int32_t value = static_cast<int32_t>(static_cast<uint32_t>(LeadingInteger(text)) * 10u);
+        changed = entry->m_nValue != value;
+        entry->m_nValue = value;
+    }
+    if (changed) doc->SetModifiedFlag(true);
 }
