@@ -4,6 +4,8 @@
 #include "tests/support/TestSupport.h"
 #include "tools/GameGen.h"
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstring>
 
 using testing_support::GameKeyOverride;
 using testing_support::ReadFileBytes;
@@ -152,4 +154,37 @@ TEST_F(EndToEndTest, BlockedSavesKeepTheOldFileAndSayWhy) {
     ExpectBox("Save changes to sc.idx?", IDNO);
     EXPECT_EQ(m_tolva.WaitForExit(), 0);
     EXPECT_EQ(ReadFileBytes(IndexPath()), m_original);
+}
+
+TEST_F(EndToEndTest, CopiedRowsReachAnotherProgramAsTabSeparatedText) {
+    StartTolva();
+    HWND grid = nullptr;
+    for (HWND child = FindWindowExA(m_tolva.MainWindow(), nullptr, nullptr, nullptr); child && !grid;
+         child = FindWindowExA(m_tolva.MainWindow(), child, nullptr, nullptr))
+        grid = FindWindowExA(child, nullptr, "MFCGridCtrl", nullptr);
+    ASSERT_NE(grid, nullptr);
+    SetForegroundWindow(m_tolva.MainWindow());
+    Sleep(200);
+    SendMessageA(grid, WM_VSCROLL, SB_TOP, 0);  // a scroll request gives the grid the keyboard focus
+    SendMessageA(m_tolva.MainWindow(), WM_COMMAND, 0xE12A, 0);  // Edit > Select All
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    PressKeys(VK_CONTROL, 'C');
+
+    std::string text;
+    for (int i = 0; i < 100 && text.empty(); ++i) {
+        Sleep(50);
+        if (!OpenClipboard(nullptr)) continue;
+        if (HANDLE block = GetClipboardData(CF_TEXT)) {
+            const char* bytes = static_cast<const char*>(GlobalLock(block));
+            text.assign(bytes, strnlen(bytes, GlobalSize(block)));
+            GlobalUnlock(block);
+        }
+        CloseClipboard();
+    }
+    EXPECT_EQ(text.rfind("Dune Drift\tAnn Hale\t5200\tdune.sc4\nLost Lagoon\tBo Ek\t10\tlost.sc4\n", 0), 0u) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 127);
+    CloseWithoutPrompt();
 }
