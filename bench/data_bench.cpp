@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kRounds = 5;
+constexpr int kRounds = 7;
 
 double NowMs() {
     static LARGE_INTEGER freq = [] {
@@ -24,16 +24,16 @@ double NowMs() {
     return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(freq.QuadPart);
 }
 
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 template <class F>
-double MedianMs(F work) {
-    std::vector<double> times;
-    for (int i = 0; i < kRounds; ++i) {
-        const double start = NowMs();
-        work();
-        times.push_back(NowMs() - start);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+double TimeMs(F work) {
+    const double start = NowMs();
+    work();
+    return NowMs() - start;
 }
 
 std::string CellText(int row, int col) {
@@ -42,10 +42,19 @@ std::string CellText(int row, int col) {
     return buf;
 }
 
-void Report(const char* name, double ours, double base, double goal) {
-    const double ratio = ours / base;
-    std::printf("%-44s %9.1f ms  baseline %9.1f ms  ratio %5.2f  goal <= %.1f  %s\n", name, ours, base, ratio, goal,
-                ratio <= goal ? "met" : "MISSED");
+// Runs both sides in turn, round after round, so that a busy machine slows both alike; reports
+// the median times and the median of the per-round ratios.
+template <class Ours, class Base>
+void Compare(const char* name, Ours ours, Base base, double goal) {
+    std::vector<double> oursMs, baseMs, ratios;
+    for (int i = 0; i < kRounds; ++i) {
+        oursMs.push_back(TimeMs(ours));
+        baseMs.push_back(TimeMs(base));
+        ratios.push_back(oursMs.back() / baseMs.back());
+    }
+    const double ratio = Median(ratios);
+    std::printf("%-44s %9.1f ms  baseline %9.1f ms  ratio %5.2f  goal <= %.1f  %s\n", name, Median(oursMs),
+                Median(baseMs), ratio, goal, ratio <= goal ? "met" : "MISSED");
 }
 
 HWND CreateHost() {
@@ -67,11 +76,11 @@ void CopyBench(HWND host) {
     grid.SelectSpan(0, 0, rows - 1, cols - 1);
 
     size_t length = 0;
-    const double ours = MedianMs([&] {
+    auto ours = [&] {
         CComRef<IDataObject> source = grid.CreateSelectionDataSource();
         length += source ? 1 : 0;
-    });
-    const double base = MedianMs([&] {
+    };
+    auto base = [&] {
         std::string text;
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < cols; ++c) {
@@ -82,8 +91,8 @@ void CopyBench(HWND host) {
         }
         text += '\0';
         length += text.size();
-    });
-    Report("copy 100,000 x 5 selection to text", ours, base, 1.5);
+    };
+    Compare("copy 100,000 x 5 selection to text", ours, base, 1.5);
 }
 
 void SortBench() {
@@ -94,7 +103,7 @@ void SortBench() {
         t.resize(8);
         for (char& ch : t) ch = static_cast<char>('a' + random() % 26);
     }
-    std::vector<double> ours, base;
+    std::vector<double> ours, base, ratios;
     for (int round = 0; round < kRounds; ++round) {
         CGridCtrl grid(rows, 1, 0, 0);
         for (int r = 0; r < rows; ++r) grid.SetItemText(r, 0, texts[r].c_str());
@@ -106,10 +115,12 @@ void SortBench() {
         start = NowMs();
         std::sort(copy.begin(), copy.end(), [](const std::string& a, const std::string& b) { return a.compare(b) < 0; });
         base.push_back(NowMs() - start);
+        ratios.push_back(ours.back() / base.back());
     }
-    std::sort(ours.begin(), ours.end());
-    std::sort(base.begin(), base.end());
-    Report("SortRowsByText 1,000,000 random 8-char texts", ours[kRounds / 2], base[kRounds / 2], 3.0);
+    const double ratio = Median(ratios);
+    std::printf("%-44s %9.1f ms  baseline %9.1f ms  ratio %5.2f  goal <= %.1f  %s\n",
+                "SortRowsByText 1,000,000 random 8-char texts", Median(ours), Median(base), ratio, 3.0,
+                ratio <= 3.0 ? "met" : "MISSED");
 }
 
 void SaveLoadBench(HWND host) {
@@ -124,8 +135,8 @@ void SaveLoadBench(HWND host) {
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) grid.SetItemText(r, c, CellText(r, c).c_str());
 
-    const double saveOurs = MedianMs([&] { grid.SaveText(ourFile.c_str()); });
-    const double saveBase = MedianMs([&] {
+    auto saveOurs = [&] { grid.SaveText(ourFile.c_str()); };
+    auto saveBase = [&] {
         FILE* f = std::fopen(baseFile.c_str(), "w");
         if (!f) return;
         for (int r = 0; r < rows; ++r) {
@@ -136,21 +147,21 @@ void SaveLoadBench(HWND host) {
             }
         }
         std::fclose(f);
-    });
-    Report("SaveText 100,000 rows", saveOurs, saveBase, 2.0);
+    };
+    Compare("SaveText 100,000 rows", saveOurs, saveBase, 2.0);
 
     CGridCtrl loaded(0, 0, 0, 0);
     loaded.Create(RECT{0, 0, 800, 600}, host, 2);
-    const double loadOurs = MedianMs([&] { loaded.LoadText(ourFile.c_str()); });
+    auto loadOurs = [&] { loaded.LoadText(ourFile.c_str()); };
     size_t bytes = 0;
-    const double loadBase = MedianMs([&] {
+    auto loadBase = [&] {
         FILE* f = std::fopen(baseFile.c_str(), "r");
         if (!f) return;
         char line[1024];
         while (std::fgets(line, sizeof line, f)) bytes += std::strlen(line);
         std::fclose(f);
-    });
-    Report("LoadText 100,000 rows", loadOurs, loadBase, 2.0);
+    };
+    Compare("LoadText 100,000 rows", loadOurs, loadBase, 2.0);
     std::printf("(loaded %d rows; plain read %zu bytes)\n", loaded.GetRowCount(), bytes / kRounds);
     DeleteFileA(ourFile.c_str());
     DeleteFileA(baseFile.c_str());

@@ -4,7 +4,6 @@
 #include "grid/GridDataSource.h"
 #include <algorithm>
 #include <array>
-#include <climits>
 
 namespace {
 
@@ -44,35 +43,30 @@ private:
 }  // namespace
 
 CCellSpan CGridCtrl::GetSelectionBounds() const {
-    if (m_SelectedCells.IsEmpty()) return CCellSpan();
-    CCellSpan bounds(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
-    for (const CCellPos& cell : m_SelectedCells.Cells()) {
-        bounds.minRow = std::min(bounds.minRow, cell.row);
-        bounds.minCol = std::min(bounds.minCol, cell.col);
-        bounds.maxRow = std::max(bounds.maxRow, cell.row);
-        bounds.maxCol = std::max(bounds.maxCol, cell.col);
-    }
-    return bounds;
+    return m_SelectedCells.Bounds();
 }
 
 CComRef<IDataObject> CGridCtrl::CreateSelectionDataSource() {
     const CCellSpan bounds = GetSelectionBounds();
     if (!IsValidSpan(bounds)) return {};
     CSharedMemFile file;
-    std::string line;
     for (int r = bounds.minRow; r <= bounds.maxRow; ++r) {
-        line.clear();
         for (int c = bounds.minCol; c <= bounds.maxCol; ++c) {
             const CGridCellData* cell = Cell(r, c);
             if (cell && (cell->state & GIS_SELECTED)) {
                 const std::string text = GetItemText(r, c);
-                if (text.empty()) line += ' ';
-                else line += text;
+                if (text.empty()) file.Write(" ", 1);
+                else file.Write(text.data(), text.size());
             }
-            if (c != bounds.maxCol) line += '\t';
+            if (c != bounds.maxCol) file.Write("\t", 1);
         }
-        if (r != bounds.maxRow) line += '\n';
-        if (!file.Write(line.data(), line.size())) return {};
+        if (r != bounds.maxRow) file.Write("\n", 1);
+        // Rows tend to be alike: room for as many more as the first took, grown once.
+        if (r == bounds.minRow && r != bounds.maxRow) {
+            const unsigned long long rows = static_cast<unsigned long long>(bounds.maxRow) - bounds.minRow + 1;
+            const unsigned long long estimate = file.Length() / 8 * 9 * rows;
+            if (estimate < (1ull << 28)) file.Expect(static_cast<std::size_t>(estimate));
+        }
     }
     if (!file.Write("", 1)) return {};
     return CreateTextDataObject(file.Detach());

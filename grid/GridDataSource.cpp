@@ -20,21 +20,26 @@ bool CSharedMemFile::Reserve(std::size_t needed) {
     // Whole steps, at least as many as the block already has, so copying stays linear.
     std::size_t steps = (needed - m_capacity + kGrowBy - 1) / kGrowBy;
     steps = std::max(steps, m_capacity / kGrowBy);
+    if (steps > (SIZE_MAX - m_capacity) / kGrowBy) return false;
     const std::size_t capacity = m_capacity + steps * kGrowBy;
     Unlock();
     HGLOBAL block = m_block ? GlobalReAlloc(m_block, capacity, kFlags) : GlobalAlloc(kFlags, capacity);
-    if (!block) return false;
-    m_block = block;
-    m_bytes = static_cast<char*>(GlobalLock(m_block));
-    if (!m_bytes) return false;
-    m_capacity = capacity;
-    return true;
+    if (block) {
+        m_block = block;
+        m_capacity = capacity;
+    }
+    m_bytes = m_block ? static_cast<char*>(GlobalLock(m_block)) : nullptr;
+    if (!m_bytes) {  // nothing can be written without the block
+        m_failed = true;
+        m_capacity = m_length;
+    }
+    return block && m_bytes;
 }
 
-bool CSharedMemFile::Write(const char* bytes, std::size_t count) {
+bool CSharedMemFile::WriteSlow(const char* bytes, std::size_t count) {
     if (m_failed) return false;
     if (count == 0) return true;
-    if (count > SIZE_MAX - m_length || !Reserve(m_length + count)) {
+    if (count > SIZE_MAX - m_length || !Reserve(m_length + count) || count > m_capacity - m_length) {
         m_failed = true;
         return false;
     }

@@ -4,6 +4,7 @@
 #include "framework/ComRef.h"
 #include <ole2.h>
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 // Global memory (movable, shareable, zeroed) written like a file; it grows in whole 4,096-byte
@@ -18,12 +19,23 @@ public:
     CSharedMemFile(const CSharedMemFile&) = delete;
     CSharedMemFile& operator=(const CSharedMemFile&) = delete;
 
-    bool Write(const char* bytes, std::size_t count);
+    // After a failed write every later write fails too, so callers may check only the last one.
+    bool Write(const char* bytes, std::size_t count) {
+        if (!m_failed && count <= m_capacity - m_length) {
+            std::memcpy(m_bytes + m_length, bytes, count);
+            m_length += count;
+            return true;
+        }
+        return WriteSlow(bytes, count);
+    }
     std::size_t Length() const { return m_length; }
+    // Makes room for at least the given total length at once, in whole steps.
+    bool Expect(std::size_t total) { return !m_failed && Reserve(total); }
     // The block, exactly Length() bytes long; the caller owns it. Null on failure.
     HGLOBAL Detach();
 
 private:
+    bool WriteSlow(const char* bytes, std::size_t count);
     bool Reserve(std::size_t needed);
     void Unlock();
 

@@ -162,6 +162,9 @@ BOOL CGridCtrl::LoadText(const char* fileName) {
         return FALSE;
     }
     DeleteAllItems();
+    // Scroll ranges and painting follow once, at the end, instead of after every row.
+    const bool drawing = m_bRedrawEnabled;
+    m_bRedrawEnabled = false;
     CTextFileReader reader(file.Get());
     std::string piece;
     if (reader.ReadPiece(piece)) {
@@ -173,10 +176,12 @@ BOOL CGridCtrl::LoadText(const char* fileName) {
             for (std::size_t j = 1; j < tokens.size(); ++j) SetItemText(row, static_cast<int>(j), tokens[j].c_str());
         }
     }
-    if (reader.Failed()) {
+    const bool failed = reader.Failed();
+    if (!failed) FitAllColumnsToText();
+    SetDrawingEnabled(drawing);
+    if (failed) {
         ShowMessageBox(m_hWnd, kLoadFailed, MB_OK);
         return FALSE;
     }
-    FitAllColumnsToText();
     return TRUE;
 }
