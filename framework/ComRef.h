@@ -37,3 +37,33 @@ public:
 private:
     T* m_p = nullptr;
 };
+
+// A heap-allocated COM object with one interface: reference counted, deleted by its last Release.
+template <class Interface>
+class CComObject : public Interface {
+public:
+    CComObject() = default;
+    virtual ~CComObject() = default;
+    CComObject(const CComObject&) = delete;
+    CComObject& operator=(const CComObject&) = delete;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (!object) return E_POINTER;
+        if (iid == IID_IUnknown || iid == __uuidof(Interface)) {
+            *object = static_cast<Interface*>(this);
+            this->AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&m_refs)); }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const ULONG refs = static_cast<ULONG>(InterlockedDecrement(&m_refs));
+        if (refs == 0) delete this;
+        return refs;
+    }
+
+private:
+    LONG m_refs = 1;
+};

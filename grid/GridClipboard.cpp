@@ -123,16 +123,26 @@ bool CGridCtrl::PasteTextAt(const CCellPos& target, IDataObject* data) {
     return true;
 }
 
+void CGridCtrl::OfferToClipboard(CComRef<IDataObject> source) {
+    if (SUCCEEDED(OleSetClipboard(source.Get()))) m_ClipboardSource = std::move(source);
+}
+
+// The clipboard holds only a reference to our data object; render it before the object goes.
+void CGridCtrl::FlushOwnClipboard() {
+    if (m_ClipboardSource && OleIsCurrentClipboard(m_ClipboardSource.Get()) == S_OK) OleFlushClipboard();
+    m_ClipboardSource.Reset();
+}
+
 void CGridCtrl::OnEditCopy() {
     CComRef<IDataObject> source = CreateSelectionDataSource();
-    if (source) OleSetClipboard(source.Get());
+    if (source) OfferToClipboard(std::move(source));
 }
 
 void CGridCtrl::OnEditCut() {
     if (!m_bEditEnabled) return;
     CComRef<IDataObject> source = CreateSelectionDataSource();
     if (!source) return;
-    OleSetClipboard(source.Get());
+    OfferToClipboard(std::move(source));
     ClearSelectedCells();
 }
 

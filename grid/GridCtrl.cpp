@@ -57,6 +57,7 @@ CGridCtrl::CGridCtrl(int rows, int cols, int fixedRows, int fixedCols) {
 }
 
 CGridCtrl::~CGridCtrl() {
+    FlushOwnClipboard();
     DeleteAllItems();
     m_Measurer.Reset();
     if (m_hWnd) ::DestroyWindow(m_hWnd);

@@ -400,14 +400,19 @@ private:
     bool m_bOleInitialised = false;
     CTextMeasurer m_Measurer;  // text measuring without a window context per call
 
+    // clipboard: the data object last offered, flushed at destruction so that the text outlives us
+    CComRef<IDataObject> m_ClipboardSource;
+    void OfferToClipboard(CComRef<IDataObject> source);
+    void FlushOwnClipboard();
+
     // drag and drop
     CCellPos m_idDropTargetCell;
     CGridDropHandler m_DropHandler;
     void SetDropHighlight(const CCellPos& cell, bool on);
 
     // sorting
-    template <class Key, class Less>
-    void SortRange(std::vector<Key>& keys, int low, int high, Less less);
+    template <class Key, class Compare>
+    void SortRange(std::vector<Key>& keys, int low, int high, Compare compare);
     void SwapRows(int a, int b);
     void PrepareForSort();
 

@@ -87,26 +87,10 @@ HGLOBAL CopyBlock(HGLOBAL source) {
 }
 
 // Enumerates the single format of the text data object.
-class CTextFormatEnum final : public IEnumFORMATETC {
+class CTextFormatEnum final : public CComObject<IEnumFORMATETC> {
 public:
     explicit CTextFormatEnum(ULONG position = 0) : m_position(position) {}
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (!object) return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IEnumFORMATETC) {
-            *object = static_cast<IEnumFORMATETC*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&m_refs); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        ULONG refs = InterlockedDecrement(&m_refs);
-        if (refs == 0) delete this;
-        return refs;
-    }
     HRESULT STDMETHODCALLTYPE Next(ULONG count, FORMATETC* formats, ULONG* fetched) override {
         ULONG n = 0;
         if (!formats) return E_POINTER;
@@ -134,33 +118,16 @@ public:
     }
 
 private:
-    LONG m_refs = 1;
     ULONG m_position;
 };
 
-class CTextDataObject final : public IDataObject {
+class CTextDataObject final : public CComObject<IDataObject> {
 public:
     explicit CTextDataObject(HGLOBAL block) : m_block(block) {}
     ~CTextDataObject() { GlobalFree(m_block); }
     CTextDataObject(const CTextDataObject&) = delete;
     CTextDataObject& operator=(const CTextDataObject&) = delete;
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (!object) return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IDataObject) {
-            *object = static_cast<IDataObject*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&m_refs); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        ULONG refs = InterlockedDecrement(&m_refs);
-        if (refs == 0) delete this;
-        return refs;
-    }
     HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override {
         if (!format || !medium) return E_INVALIDARG;
         if (!IsTextFormat(format)) return DV_E_FORMATETC;
@@ -194,7 +161,6 @@ public:
     HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
 
 private:
-    LONG m_refs = 1;
     HGLOBAL m_block;
 };
 

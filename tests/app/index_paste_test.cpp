@@ -4,6 +4,9 @@
 #include "tests/app/AppFixture.h"
 #include <cstring>
 
+using testing_support::ClipboardText;
+using testing_support::PutClipboardText;
+
 namespace {
 
 // Holds a modifier key in this thread's keyboard state, as the accelerator translation reads it.
@@ -23,29 +26,6 @@ private:
     }
     int m_vk;
 };
-
-void PutClipboardText(const std::string& text) {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-    std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
-    GlobalUnlock(block);
-    OleFlushClipboard();
-    OpenClipboard(nullptr);
-    EmptyClipboard();
-    SetClipboardData(CF_TEXT, block);
-    CloseClipboard();
-}
-
-std::string ClipboardText() {
-    if (!OpenClipboard(nullptr)) return "<not open>";
-    std::string text = "<none>";
-    if (HANDLE block = GetClipboardData(CF_TEXT)) {
-        const char* bytes = static_cast<const char*>(GlobalLock(block));
-        text.assign(bytes, strnlen(bytes, GlobalSize(block)));
-        GlobalUnlock(block);
-    }
-    CloseClipboard();
-    return text;
-}
 
 gamegen::GameSpec TwoValidSlotsAndAStranger() {
     gamegen::GameSpec game;

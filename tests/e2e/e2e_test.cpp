@@ -174,17 +174,14 @@ TEST_F(EndToEndTest, CopiedRowsReachAnotherProgramAsTabSeparatedText) {
     PressKeys(VK_CONTROL, 'C');
 
     std::string text;
-    for (int i = 0; i < 100 && text.empty(); ++i) {
+    for (int i = 0; i < 100 && (text.empty() || text[0] == '<'); ++i) {
         Sleep(50);
-        if (!OpenClipboard(nullptr)) continue;
-        if (HANDLE block = GetClipboardData(CF_TEXT)) {
-            const char* bytes = static_cast<const char*>(GlobalLock(block));
-            text.assign(bytes, strnlen(bytes, GlobalSize(block)));
-            GlobalUnlock(block);
-        }
-        CloseClipboard();
+        text = testing_support::ClipboardText();
     }
     EXPECT_EQ(text.rfind("Dune Drift\tAnn Hale\t5200\tdune.sc4\nLost Lagoon\tBo Ek\t10\tlost.sc4\n", 0), 0u) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 127);
     CloseWithoutPrompt();
+
+    // The text stays on the clipboard after the program has ended.
+    EXPECT_EQ(testing_support::ClipboardText(), text);
 }

@@ -8,6 +8,8 @@
 #include <vector>
 
 using namespace gridtest;
+using testing_support::ClipboardText;
+using testing_support::PutClipboardText;
 
 namespace {
 
@@ -24,32 +26,6 @@ std::string BlockBytes(IDataObject* data) {
     GlobalUnlock(medium.hGlobal);
     ReleaseStgMedium(&medium);
     return copy;
-}
-
-// Puts text on the clipboard as CF_TEXT with its terminating zero.
-void PutClipboardText(std::string bytes) {
-    bytes.push_back('\0');
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-    ASSERT_NE(block, nullptr);
-    std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
-    GlobalUnlock(block);
-    OleFlushClipboard();
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    SetClipboardData(CF_TEXT, block);
-    CloseClipboard();
-}
-
-std::string ClipboardText() {
-    if (!OpenClipboard(nullptr)) return "<not open>";
-    std::string text = "<none>";
-    if (HANDLE block = GetClipboardData(CF_TEXT)) {
-        const char* bytes = static_cast<const char*>(GlobalLock(block));
-        text.assign(bytes, strnlen(bytes, GlobalSize(block)));
-        GlobalUnlock(block);
-    }
-    CloseClipboard();
-    return text;
 }
 
 void FillTexts(CGridCtrl& grid) {
@@ -237,6 +213,10 @@ TEST(GridClipboard, LargeUnterminatedAndTruncatedTextsPasteSafely) {
     EXPECT_EQ(f.grid.GetItemText(150, 1), "v");
     EXPECT_EQ(f.grid.GetItemText(199, 3), "x");
     EXPECT_EQ(f.grid.GetItemText(149, 1), "");
+    // Ten megabytes left on the clipboard would slow every later program's start.
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
 
     const std::string oneValue(10 * 1024 * 1024, 'q');  // no zero byte anywhere
     EXPECT_TRUE(f.grid.PasteTextAt(CCellPos(5, 2), RawTextObject(oneValue).Get()));
