@@ -2,7 +2,6 @@
 // partition sort, and the header click that sorts in list mode.
 #include "grid/GridCtrl.h"
 #include <array>
-#include <cstring>
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "res/resource.h"
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -232,13 +233,14 @@ void CTolvaView::OnBeginCellEdit(int row, int col) {
 
 void CTolvaView::OnEndCellEdit(int row, int col) {
     const bool announced = m_shownBeforeEdit.row == row && m_shownBeforeEdit.col == col;
+    const ShownText before = std::exchange(m_shownBeforeEdit, ShownText{});
     const std::string text = m_grid.GetItemText(row, col);
     if (!IsEntryCell(row, col)) {
         // A paste or drop over a cell the document does not hold: the cell shows what it showed.
-        if (announced) m_grid.SetItemText(row, col, m_shownBeforeEdit.text.c_str());
+        if (announced) m_grid.SetItemText(row, col, before.text.c_str());
         return;
     }
-    if (announced && text == m_shownBeforeEdit.text) return;  // the cell shows what it showed
+    if (announced && text == before.text) return;  // the cell shows what it showed
     CTolvaDoc* doc = GetDocument();
     CIndexEntry* entry = doc ? doc->GetEntry(RowSlot(static_cast<unsigned long>(m_grid.GetItemData(row, 0)))) : nullptr;
     if (!entry) return;

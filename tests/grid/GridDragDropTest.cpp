@@ -147,3 +147,22 @@ TEST(GridDragDrop, DropTargetAnswersByColumnKeysAndEditability) {
     f.grid.SetDragDropEnabled(false);
     EXPECT_EQ(f.grid.OnDragEnter(data.Get(), 0, centre(2, 1)), static_cast<DWORD>(DROPEFFECT_NONE));
 }
+
+TEST(GridDragDrop, DragImageIsThePictureOfTheFocusCell) {
+    GridFixture f(6, 3, 1, 0);
+    SetUniformSizes(f.grid, 24, 80);
+    POINT hot{};
+    EXPECT_FALSE(f.grid.MakeDragImage(hot));  // no focus cell
+    f.grid.MoveFocusTo(2, 1);
+    RECT cell{};
+    ASSERT_TRUE(f.grid.GetCellBounds(2, 1, cell));
+    UniqueImageList image = f.grid.MakeDragImage(hot);
+    ASSERT_TRUE(image);
+    int cx = 0, cy = 0;
+    ASSERT_TRUE(ImageList_GetIconSize(image.Get(), &cx, &cy));
+    EXPECT_EQ(cx, cell.right - cell.left);
+    EXPECT_EQ(cy, cell.bottom - cell.top);
+    EXPECT_EQ(hot.x, cx);
+    EXPECT_EQ(hot.y, cy);
+    EXPECT_EQ(ImageList_GetImageCount(image.Get()), 1);
+}

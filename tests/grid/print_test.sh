@@ -14,6 +14,15 @@ mkdir -p "$outdir"
 marker=$(mktemp)
 trap 'rm -f "$marker"' EXIT
 sleep 1
+
+# Cancelling the dialog prints nothing.
+cancelled=$(wine "$job_exe" "$rows" cancel </dev/null | tr -d '\r')
+[ "$cancelled" = "pages 0" ] || { echo "a cancelled dialog still prepared a job: $cancelled" >&2; exit 1; }
+sleep 2
+if [ -n "$(find "$outdir" -name 'Tolva*.pdf' -newer "$marker" 2>/dev/null)" ]; then
+    echo "a cancelled dialog still printed" >&2
+    exit 1
+fi
 result=$(wine "$job_exe" "$rows" </dev/null | tr -d '\r')
 pages=${result#pages }
 echo "grid computed $pages pages"
