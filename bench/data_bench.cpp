@@ -162,6 +162,13 @@ void SaveLoadBench(HWND host) {
         std::fclose(f);
     };
     Compare("LoadText 100,000 rows", loadOurs, loadBase, 2.0);
+    std::vector<double> clearing, rebuilding;
+    for (int i = 0; i < kRounds; ++i) {
+        clearing.push_back(TimeMs([&] { loaded.DeleteAllItems(); }));
+        rebuilding.push_back(TimeMs(loadOurs));
+    }
+    std::printf("  a load into an empty grid: %.1f ms; emptying the loaded grid: %.1f ms\n", Median(rebuilding),
+                Median(clearing));
     std::printf("(loaded %d rows; plain read %zu bytes)\n", loaded.GetRowCount(), bytes / kRounds);
     DeleteFileA(ourFile.c_str());
     DeleteFileA(baseFile.c_str());
