@@ -1,6 +1,7 @@
 // Data exchange benchmark: copying a 100,000 x 5 selection to text, sorting 1,000,000 rows by
 // text, and saving and loading 100,000 rows, each beside the plain-library way of doing the same
 // work in the same run. Run by hand under Wine; prints milliseconds and ratios against the goals.
+#include "bench/BenchClock.h"
 #include "grid/GridCtrl.h"
 #include <algorithm>
 #include <cstdio>
@@ -12,22 +13,6 @@
 namespace {
 
 constexpr int kRounds = 7;
-
-double NowMs() {
-    static LARGE_INTEGER freq = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(freq.QuadPart);
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 template <class F>
 double TimeMs(F work) {

@@ -1,5 +1,6 @@
 // Grid benchmark: fill, paint and scroll grids of 1,000 to 1,000,000 rows of 5 columns, beside
 // the platform's list view in report mode. Run by hand under Wine; prints milliseconds and ratios.
+#include "bench/BenchClock.h"
 #include "grid/GridCtrl.h"
 #include <commctrl.h>
 #include <algorithm>
@@ -15,17 +16,6 @@ constexpr int kWidth = 800;
 constexpr int kHeight = 600;
 constexpr int kPaintRepeats = 20;
 
-double NowMs() {
-    static LARGE_INTEGER freq = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(freq.QuadPart);
-}
-
 void Pump() {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
@@ -35,11 +25,6 @@ std::string CellText(int row, int col) {
     char buf[48];
     std::snprintf(buf, sizeof buf, "r%d c%d text", row, col);
     return buf;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // Median time of a full synchronous repaint of a window's client area, after one warm-up paint.
