@@ -111,3 +111,16 @@ TEST(GridTextFile, FilesThatCannotBeWrittenOrReadSayWhyAndReturnFalse) {
     EXPECT_NE(boxes.Texts()[1].find("held.txt"), std::string::npos) << boxes.Texts()[1];
     EXPECT_NE(boxes.Texts()[2].find("missing.txt"), std::string::npos) << boxes.Texts()[2];
 }
+
+TEST(GridTextFile, FailedWritesAndReadsAreReportedAndNotTakenForSuccess) {
+    // Under Wine, Z: is the host's root: /dev/full opens for writing and fails every write, and
+    // the process's own memory file opens for reading and fails a read at its start.
+    GridFixture f(3, 3, 1, 1);
+    f.grid.SetItemText(1, 1, "lost");
+    MessageBoxCapture boxes;
+    EXPECT_FALSE(f.grid.SaveText("Z:\\dev\\full"));
+    EXPECT_FALSE(f.grid.LoadText("Z:\\proc\\self\\mem"));
+    ASSERT_EQ(boxes.Texts().size(), 2u);
+    EXPECT_EQ(boxes.Texts()[0], "Unable to save grid list");
+    EXPECT_EQ(boxes.Texts()[1], "Unable to load grid data");
+}
