@@ -57,6 +57,7 @@ CGridCtrl::CGridCtrl(int rows, int cols, int fixedRows, int fixedCols) {
 }
 
 CGridCtrl::~CGridCtrl() {
+    FlushOwnClipboard();
     DeleteAllItems();
     m_Measurer.Reset();
     if (m_hWnd) ::DestroyWindow(m_hWnd);
@@ -97,6 +98,7 @@ int CGridCtrl::ReadWheelRows() {
 
 bool CGridCtrl::Create(const RECT& rect, HWND parent, UINT id, DWORD style) {
     if (!CreateEx(0, kClassName, "", style, rect, parent, id)) return false;
+    m_DropHandler.Register(this);
     ApplyDefaultFont();
     m_RowHeights.Fill(m_nDefRowHeight);
     m_ColumnWidths.Fill(m_nDefColumnWidth);
@@ -107,6 +109,7 @@ bool CGridCtrl::Create(const RECT& rect, HWND parent, UINT id, DWORD style) {
 
 bool CGridCtrl::SubclassWindow(HWND hwnd) {
     if (!CWnd::SubclassWindow(hwnd)) return false;
+    m_DropHandler.Register(this);
     ApplyDefaultFont();
     UpdateScrollRanges();
     if (m_bTitleTipsEnabled) m_TitleTip.Create(m_hWnd);
@@ -181,10 +184,10 @@ void CGridCtrl::OnSysColorChange() {
 
 bool CGridCtrl::OnCmdMsg(UINT id, CCmdUI* pUI) {
     static const CommandEntry<CGridCtrl> kCommands[] = {
-        {0xE122, &CGridCtrl::OnEditCopy, nullptr},
-        {0xE123, &CGridCtrl::OnEditCut, nullptr},
-        {0xE125, &CGridCtrl::OnEditPaste, nullptr},
-        {0xE12A, &CGridCtrl::OnEditSelectAll, nullptr},
+        {0xE122, &CGridCtrl::OnEditCopy, &CGridCtrl::OnUpdateEditCopy},
+        {0xE123, &CGridCtrl::OnEditCut, &CGridCtrl::OnUpdateEditCut},
+        {0xE125, &CGridCtrl::OnEditPaste, &CGridCtrl::OnUpdateEditPaste},
+        {0xE12A, &CGridCtrl::OnEditSelectAll, &CGridCtrl::OnUpdateEditSelectAll},
     };
     return DispatchCommand(*this, kCommands, id, pUI) || CWnd::OnCmdMsg(id, pUI);
 }
@@ -223,6 +226,10 @@ bool CGridCtrl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
              return g.OnMouseWheel(LOWORD(wp), static_cast<short>(HIWORD(wp)), PointFromLParam(lp));
          }},
         {WM_TIMER, [](CGridCtrl& g, WPARAM wp, LPARAM) -> LRESULT { g.OnTimer(wp); return 0; }},
+        {WM_DESTROY, [](CGridCtrl& g, WPARAM, LPARAM) -> LRESULT {
+             g.m_DropHandler.Revoke();
+             return g.Default();
+         }},
         {WM_CAPTURECHANGED, [](CGridCtrl& g, WPARAM, LPARAM lp) -> LRESULT {
              g.OnCaptureChanged(reinterpret_cast<HWND>(lp));
              return 0;

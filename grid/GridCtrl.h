@@ -7,6 +7,8 @@
 #include "framework/Gdi.h"
 #include "framework/Wnd.h"
 #include "grid/CellFontTable.h"
+#include "grid/GridDragDrop.h"
+#include "grid/GridPrint.h"
 #include "grid/GridCellData.h"
 #include "grid/GridTitleTip.h"
 #include "grid/GridTypes.h"
@@ -219,12 +221,62 @@ public:
     const LOGFONTA& GetDefaultFont() const { return *m_pFontSpec; }
     HFONT GetGridFont() const { return m_GridFont.Get(); }
 
+    // --- clipboard (GridClipboard.cpp) --------------------------------------------------------
+    // The bounding rectangle of the selected cells; (-1, -1, -1, -1) when nothing is selected.
+    CCellSpan GetSelectionBounds() const;
+    virtual void ClearSelectedCells();
+    // The selection as CF_TEXT (tab-separated fields, line-feed-separated rows), or null.
+    virtual CComRef<IDataObject> CreateSelectionDataSource();
+    virtual bool PasteTextAt(const CCellPos& cell, IDataObject* data);
+    virtual void OnEditCut();
+    virtual void OnEditCopy();
+    virtual void OnEditPaste();
+    virtual void OnEditSelectAll();
+    void OnUpdateEditCopy(CCmdUI& ui);
+    void OnUpdateEditCut(CCmdUI& ui);
+    void OnUpdateEditPaste(CCmdUI& ui);
+    void OnUpdateEditSelectAll(CCmdUI& ui);
+
+    // --- drag and drop (GridDragDrop.cpp) -----------------------------------------------------
+    // Called by the mouse handling when a drag of the selection starts: runs the drag loop.
+    virtual void OnBeginDrag();
+    void StartDrag();
+    DWORD OnDragEnter(IDataObject* data, DWORD keyState, POINT pt);
+    DWORD OnDragOver(IDataObject* data, DWORD keyState, POINT pt);
+    void OnDragLeave();
+    bool OnDrop(IDataObject* data, DWORD effect, POINT pt);
+    // A picture of the focus cell for derived grids that show one while dragging; null if none.
+    virtual UniqueImageList MakeDragImage(POINT& hotSpot);
+    CCellPos GetDropTargetCell() const { return m_idDropTargetCell; }
+    bool IsDropTargetRegistered() const { return m_DropHandler.IsRegistered(); }
+
+    // --- sorting (GridSort.cpp) ---------------------------------------------------------------
+    using CompareItemsFn = int(CALLBACK*)(LPARAM first, LPARAM second, LPARAM sortParam);
+    BOOL SortRowsByText(int col, bool ascending);
+    BOOL SortRowsByText(int col, bool ascending, int low, int high);
+    BOOL SortRowsWith(CompareItemsFn compare, int col, bool ascending, LPARAM sortParam);
+    BOOL SortRowsWith(CompareItemsFn compare, int col, bool ascending, LPARAM sortParam, int low, int high);
+    // A header click in list mode: sorts by the column, flipping the direction on a repeat.
+    void SortByHeaderClick(int col);
+    int GetSortColumn() const { return m_nSortedColumn; }
+    bool GetSortAscending() const { return m_bSortAscending; }
+
+    // --- text files (GridTextIO.cpp) ----------------------------------------------------------
+    BOOL SaveText(const char* fileName);
+    BOOL LoadText(const char* fileName);
+
+    // --- printing (GridPrint.cpp) -------------------------------------------------------------
+    void PrintGrid();
+    // Prints on a printer context the caller already has (PrintGrid without the dialog).
+    bool PrintTo(HDC printer);
+    virtual void OnBeginPrinting(HDC dc, CPrintInfo& info);
+    virtual void OnPrint(HDC dc, CPrintInfo& info);
+    virtual void OnEndPrinting(HDC dc, CPrintInfo& info);
+    virtual void PrintHeadingRows(HDC dc, CPrintInfo& info);
+    virtual void PrintPageTop(HDC dc, CPrintInfo& info);
+    virtual void PrintPageBottom(HDC dc, CPrintInfo& info);
+
     // --- overridable operations --------------------------------------------------------------
-    // Clipboard and editing commands; the grid's own versions do nothing yet.
-    virtual void OnEditCut() {}
-    virtual void OnEditCopy() {}
-    virtual void OnEditPaste() {}
-    virtual void OnEditSelectAll() {}
     // A press on a fixed-column cell of a scrollable row, and on a fixed-row cell.
     virtual void OnHeaderColumnClick(const CCellPos& cell);
     virtual void OnHeaderRowClick(const CCellPos& cell);
@@ -239,8 +291,6 @@ public:
     // --- mouse (GridMouse.cpp) ---------------------------------------------------------------
     bool IsOnColumnDivider(POINT pt);
     bool IsOnRowDivider(POINT pt);
-    // Starts dragging the selection; the base grid has no drag source yet.
-    virtual void OnBeginDrag() {}
 
     // --- in-place editing (GridEditing.cpp) --------------------------------------------------
     static constexpr UINT kEditorId = 8;  // the control identifier of every in-place editor
@@ -402,6 +452,30 @@ private:
     CTextMeasurer m_Measurer;  // text measuring without a window context per call
 
     CGridTitleTip m_TitleTip;
+    // clipboard: the data object last offered, flushed at destruction so that the text outlives us
+    CComRef<IDataObject> m_ClipboardSource;
+    void OfferToClipboard(CComRef<IDataObject> source);
+    void FlushOwnClipboard();
+
+    // drag and drop
+    CCellPos m_idDropTargetCell;
+    CGridDropHandler m_DropHandler;
+    void SetDropHighlight(const CCellPos& cell, bool on);
+
+    // sorting
+    template <class Key, class Compare>
+    void SortRange(std::vector<Key>& keys, int low, int high, Compare compare);
+    void SwapRows(int a, int b);
+    void PrepareForSort();
+
+    // printing
+    UniqueFont m_PrintFont;
+    SIZE m_PrintCharSize{};
+    int m_nPrintPageHeight = 0;
+    SIZE m_PrintPageExtent{};
+    SIZE m_PrintPaperExtent{};
+    int FirstRowOfPage(int page) const;
+    void PrintCellLines(HDC dc, int row, int col, const RECT& rect, bool firstRowOnPage, bool header);
 };
 
 // Binds a form's custom control to a grid object (the grid keeps its window from then on).

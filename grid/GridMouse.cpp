@@ -119,8 +119,11 @@ void CGridCtrl::OnHeaderColumnClick(const CCellPos& cell) {
 
 void CGridCtrl::OnHeaderRowClick(const CCellPos& cell) {
     if (!IsValidPos(cell)) return;
-    // In list mode a header press selects nothing; sorting by it is left to the sorting code.
-    if (m_bRowListMode) return;
+    // In list mode a header press selects nothing; it sorts by its column when that is on.
+    if (m_bRowListMode) {
+        if (m_bHeaderClickSorts) SortByHeaderClick(cell.col);
+        return;
+    }
     m_nMouseMode = cell.col < m_nFixedColumnCount ? MouseSelectAll : MouseSelectColumns;
     ExtendSelectionTo(cell);
 }

@@ -69,9 +69,15 @@ SIZE CGridCtrl::MeasureText(const char* text, bool bold) {
 
 SIZE CGridCtrl::MeasureCell(int row, int col, HDC dc) {
     SIZE size{0, 0};
-    CSelectObject select(dc, m_Fonts.GetFont(&GetItemFont(row, col), IsHeaderCell(row, col)));
+    HFONT font = m_Fonts.GetFont(&GetItemFont(row, col), IsHeaderCell(row, col));
     std::string text = GetItemText(row, col);
-    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    if (dc && dc == m_Measurer.Dc()) {
+        // The grid's own measuring context keeps its font and the font's advance widths.
+        size = m_Measurer.Measure(font, text.c_str(), static_cast<int>(text.size()));
+    } else {
+        CSelectObject select(dc, font);
+        GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    }
     size.cx += 4 * m_nCellMargin;
     size.cy += 2 * m_nCellMargin;
     IMAGEINFO info{};

@@ -1,4 +1,19 @@
 #include "grid/SelectedCellMap.h"
+#include <algorithm>
+#include <climits>
+
+CCellSpan CSelectedCellMap::Bounds() const {
+    if (m_cells.empty()) return CCellSpan();
+    CCellSpan bounds(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    for (const auto& entry : m_cells) {
+        const CCellPos& cell = entry.second;
+        bounds.minRow = std::min(bounds.minRow, cell.row);
+        bounds.minCol = std::min(bounds.minCol, cell.col);
+        bounds.maxRow = std::max(bounds.maxRow, cell.row);
+        bounds.maxCol = std::max(bounds.maxCol, cell.col);
+    }
+    return bounds;
+}
 
 std::vector<CCellPos> CSelectedCellMap::Cells() const {
     std::vector<CCellPos> cells;

@@ -36,6 +36,8 @@ public:
             m_cells.reserve(count);
     }
     int Count() const { return static_cast<int>(m_cells.size()); }
+    // The smallest range holding every cell; (-1, -1, -1, -1) when the map is empty.
+    CCellSpan Bounds() const;
     // A copy of the positions, for loops that change the map while they run.
     std::vector<CCellPos> Cells() const;
     // Drops every cell outside rows [0, rows) and columns [0, cols).

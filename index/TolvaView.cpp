@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -300,19 +301,41 @@ void CTolvaView::ApplyEditingRights() {
 
 bool CTolvaView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     const auto* notify = reinterpret_cast<const GRIDCELLNOTIFY*>(lParam);
-    if (notify && notify->hdr.hwndFrom == m_grid.m_hWnd && static_cast<int>(notify->hdr.code) == GVN_ENDLABELEDIT)
-        OnEndCellEdit(notify->row, notify->col);
+    if (notify && notify->hdr.hwndFrom == m_grid.m_hWnd) {
+        const int code = static_cast<int>(notify->hdr.code);
+        if (code == GVN_BEGINLABELEDIT) OnBeginCellEdit(notify->row, notify->col);
+        if (code == GVN_ENDLABELEDIT) OnEndCellEdit(notify->row, notify->col);
+    }
     return CFormView::OnNotify(wParam, lParam, result);
 }
 
+// Only the Winner and Value of a valid slot row belong to the document.
+bool CTolvaView::IsEntryCell(int row, int col) const {
+    return row >= m_grid.GetFixedRowCount() && row < m_grid.GetRowCount() && (col == kColWinner || col == kColValue) &&
+           RowIsEditable(static_cast<unsigned long>(m_grid.GetItemData(row, 0)));
+}
+
+void CTolvaView::OnBeginCellEdit(int row, int col) {
+    m_shownBeforeEdit = ShownText{row, col, m_grid.GetItemText(row, col)};
+}
+
 void CTolvaView::OnEndCellEdit(int row, int col) {
+    const bool announced = m_shownBeforeEdit.row == row && m_shownBeforeEdit.col == col;
+    const ShownText before = std::exchange(m_shownBeforeEdit, ShownText{});
+    const std::string text = m_grid.GetItemText(row, col);
+    if (!IsEntryCell(row, col)) {
+        // A paste or drop over a cell the document does not hold: the cell shows what it showed.
+        if (announced) m_grid.SetItemText(row, col, before.text.c_str());
+        return;
+    }
+    // The cell shows what it showed: nothing to take, not even a value the cell shows rounded.
+    if (announced && text == before.text) return;
     CTolvaDoc* doc = GetDocument();
-    if (!doc) return;
-    std::string text = m_grid.GetItemText(row, col);
-    const CIndexEntry* entry = doc->GetEntry(RowSlot(static_cast<unsigned long>(m_grid.GetItemData(row, 0))));
+    const CIndexEntry* entry =
+        doc ? doc->GetEntry(RowSlot(static_cast<unsigned long>(m_grid.GetItemData(row, 0)))) : nullptr;
     if (!entry) return;
     CIndexEntry edited = *entry;
     if (col == kColWinner) edited.m_strWinner = text;
-    if (col == kColValue) edited.m_nValue = static_cast<int32_t>(static_cast<uint32_t>(LeadingInteger(text)) * 10u);
-    doc->ApplyChanges({edited});
+    else edited.m_nValue = static_cast<int32_t>(static_cast<uint32_t>(LeadingInteger(text)) * 10u);
+    doc->ApplyChanges({edited});  // an entry left as it was is no change and no undo step
 }

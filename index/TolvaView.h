@@ -76,6 +76,8 @@ private:
     void SetDataCellLook(int row);
     void ApplyEditingRights();
     int UnindexedInsertionRow(int slot) const;
+    bool IsEntryCell(int row, int col) const;
+    void OnBeginCellEdit(int row, int col);
     void OnEndCellEdit(int row, int col);
 
     LOGFONTA m_boldFont{};
@@ -84,4 +86,11 @@ private:
     std::string m_strWatchedDir;
     RECT m_gridMargins{};  // from the form template: left, top, right and bottom
     bool m_bMarginsKnown = false;
+    // The text a cell showed when the grid announced a change to it.
+    struct ShownText {
+        int row = -1;
+        int col = -1;
+        std::string text;
+    };
+    ShownText m_shownBeforeEdit;
 };

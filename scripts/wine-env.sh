@@ -23,11 +23,34 @@ start_xvfb() {
     return 1
 }
 
+# A PDF printer for the printing tests: CUPS with CUPS-PDF as the default printer "PDF". A CUPS
+# daemon already running is used as it is; one started here is stopped again by wine_env_stop.
+start_printer() {
+    CUPSD_PID=""
+    command -v cupsd >/dev/null 2>&1 || return 0
+    if ! lpstat -r 2>/dev/null | grep -q 'is running'; then
+        cupsd -f >/dev/null 2>&1 &
+        CUPSD_PID=$!
+        for _ in $(seq 1 50); do
+            lpstat -r 2>/dev/null | grep -q 'is running' && break
+            sleep 0.1
+        done
+    fi
+    local ppd
+    ppd=$(ls /usr/share/ppd/cups-pdf/CUPS-PDF*.ppd 2>/dev/null | head -n 1)
+    if [ -n "$ppd" ] && ! lpstat -p PDF >/dev/null 2>&1; then
+        lpadmin -p PDF -v cups-pdf:/ -E -P "$ppd" >/dev/null 2>&1 || true
+    fi
+    lpoptions -d PDF >/dev/null 2>&1 || true
+}
+
 wine_env_stop() {
     wineserver -k >/dev/null 2>&1 || true
     [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
+    [ -n "${CUPSD_PID:-}" ] && kill "$CUPSD_PID" 2>/dev/null || true
 }
 
+start_printer
 start_xvfb
 # The display must be set before the first Wine command of the session.
 if [ ! -f "$WINEPREFIX/.tolva-ready" ]; then

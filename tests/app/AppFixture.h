@@ -25,6 +25,7 @@ protected:
     void MakeGame(const gamegen::GameSpec& game) {
         std::string error;
         ASSERT_TRUE(gamegen::WriteGame(m_dir.Path(), game, error)) << error;
+        m_key.reset();  // an earlier game's key first puts back what it found
         m_key = std::make_unique<testing_support::GameKeyOverride>(testing_support::GameKeyOverride::WithPath,
                                                                    m_dir.Path());
     }

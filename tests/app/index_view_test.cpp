@@ -281,7 +281,8 @@ TEST_F(IndexViewTest, ColumnsKeepTheirFittedWidthsAndTheSlotColumnItsImage) {
         s.winner = winner;
         wide.scenarios.push_back(s);
     }
-    for (bool isWide : {true, false}) {
+    // The short game first: the wide game's files stay in the folder and would widen it.
+    for (bool isWide : {false, true}) {
         SCOPED_TRACE(isWide ? "names that fill their fields" : "short names");
         m_app = std::make_unique<CTolvaApp>();
         m_app->m_strAppName = "Tolva";

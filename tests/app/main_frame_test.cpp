@@ -63,7 +63,7 @@ TEST_F(MainFrameTest, RebarHoldsTheMenuBarThenTheToolBarOnItsOwnRow) {
         GetWindowRect(View()->m_hWnd, &viewRect);
         EXPECT_GE(viewRect.top, rebarRect.bottom);
         const bool warned = m_boxes.Texts().size() > boxesBefore;
-        EXPECT_EQ(warned, v <= 470);
+        EXPECT_EQ(warned, v <= 470) << (warned ? m_boxes.Texts().back() : std::string());
         DestroyWindow(Frame());
         testing_support::PumpMessages();
         SetUp();

@@ -245,9 +245,10 @@ TEST_F(MenuBarTest, CheckedItemShowsASunkenCheckButton) {
             const SIZE button = MainFrame().GetMenuManager().ButtonSize();
             const int top = rc.top + (rc.bottom - rc.top - button.cy) / 2;
             HDC screen = GetDC(nullptr);
-            // Sunken: the shadow along the button's top edge; the mark: black inside.
-            for (int y = top - 1; y <= top + 1; ++y)
-                sunken = sunken || GetPixel(screen, rc.left + button.cx / 2, y) == GetSysColor(COLOR_BTNSHADOW);
+            // Sunken: the shadow along the button's left edge (its top edge may be the item's own
+            // border, clipped away); the mark: black inside.
+            for (int x = rc.left - 1; x <= rc.left + 1; ++x)
+                sunken = sunken || GetPixel(screen, x, top + button.cy / 2) == GetSysColor(COLOR_BTNSHADOW);
             for (int y = top + 2; y < top + button.cy - 2; ++y)
                 for (int x = rc.left + 2; x < rc.left + button.cx - 2; ++x) mark = mark || GetPixel(screen, x, y) == 0;
             ReleaseDC(nullptr, screen);

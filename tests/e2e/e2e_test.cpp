@@ -5,6 +5,8 @@
 #include "tests/support/TestSupport.h"
 #include "tools/GameGen.h"
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstring>
 
 using testing_support::GameKeyOverride;
 using testing_support::ReadFileBytes;
@@ -284,4 +286,34 @@ TEST_F(EditEndToEndTest, EscapeDuringAnEditChangesNothing) {
     Sleep(500);
     EXPECT_EQ(ReadFileBytes(IndexPath()), m_original);
     CloseWithoutPrompt();
+}
+
+TEST_F(EndToEndTest, CopiedRowsReachAnotherProgramAsTabSeparatedText) {
+    StartTolva();
+    HWND grid = nullptr;
+    for (HWND child = FindWindowExA(m_tolva.MainWindow(), nullptr, nullptr, nullptr); child && !grid;
+         child = FindWindowExA(m_tolva.MainWindow(), child, nullptr, nullptr))
+        grid = FindWindowExA(child, nullptr, "MFCGridCtrl", nullptr);
+    ASSERT_NE(grid, nullptr);
+    SetForegroundWindow(m_tolva.MainWindow());
+    Sleep(200);
+    SendMessageA(grid, WM_VSCROLL, SB_TOP, 0);  // a scroll request gives the grid the keyboard focus
+    SendMessageA(m_tolva.MainWindow(), WM_COMMAND, 0xE12A, 0);  // Edit > Select All
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    PressKeys(VK_CONTROL, 'C');
+
+    std::string text;
+    for (int i = 0; i < 100 && (text.empty() || text[0] == '<'); ++i) {
+        Sleep(50);
+        text = testing_support::ClipboardText();
+    }
+    EXPECT_EQ(text.rfind("Dune Drift\tAnn Hale\t5200\tdune.sc4\nLost Lagoon\tBo Ek\t10\tlost.sc4\n", 0), 0u) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 127);
+    CloseWithoutPrompt();
+
+    // The text stays on the clipboard after the program has ended.
+    EXPECT_EQ(testing_support::ClipboardText(), text);
 }

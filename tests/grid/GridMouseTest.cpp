@@ -99,6 +99,7 @@ TEST(GridMouse, PressesSelectByWhereTheyLandAndTheKeysHeld) {
         MouseGrid m;
         m.grid.SetRowSelectMode(c.listMode);
         m.grid.SetSingleRowSelect(c.singleRow);
+        m.grid.SetSortOnHeaderClick(false);  // a sorting header press is the sorting tests' business
         if (c.earlierClick.row >= 0) Click(m.grid, CellCentre(c.earlierClick.row, c.earlierClick.col));
         Click(m.grid, CellCentre(c.pressed.row, c.pressed.col), c.keys);
         EXPECT_EQ(Selected(m.grid), c.selected);

@@ -1,6 +1,8 @@
 #include "tests/support/TestSupport.h"
 #include "framework/MessageBox.h"
+#include <ole2.h>
 #include <atomic>
+#include <cstring>
 
 namespace testing_support {
 
@@ -119,6 +121,34 @@ MessageBoxCapture::~MessageBoxCapture() {
 int MessageBoxCapture::Hook(const char* text, UINT) {
     s_texts.push_back(text ? text : "");
     return s_answer;
+}
+
+std::string ClipboardText() {
+    if (!OpenClipboard(nullptr)) return "<not open>";
+    std::string text = "<none>";
+    if (HANDLE block = GetClipboardData(CF_TEXT)) {
+        if (const char* bytes = static_cast<const char*>(GlobalLock(block))) {
+            text.assign(bytes, strnlen(bytes, GlobalSize(block)));
+            GlobalUnlock(block);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+void PutClipboardText(const std::string& text) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    if (!block) return;
+    std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
+    GlobalUnlock(block);
+    OleFlushClipboard();
+    if (!OpenClipboard(nullptr)) {
+        GlobalFree(block);
+        return;
+    }
+    EmptyClipboard();
+    if (!SetClipboardData(CF_TEXT, block)) GlobalFree(block);
+    CloseClipboard();
 }
 
 void PumpMessages() {

@@ -59,6 +59,11 @@ private:
     static int s_answer;
 };
 
+// The clipboard's CF_TEXT, read no further than its block ("<none>" when there is none).
+std::string ClipboardText();
+// Puts text on the clipboard as CF_TEXT with its terminating zero.
+void PutClipboardText(const std::string& text);
+
 // Dispatches the messages waiting in this thread's queue.
 void PumpMessages();
 
