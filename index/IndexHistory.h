@@ -18,7 +18,9 @@ class CIndexHistory {
 public:
     // A freshly opened (or saved) index: nothing to undo, and this is the saved state.
     void Clear();
-    void Record(CIndexStep step);
+    // joinLast: the changes belong to the last step (one paste writing several cells); a step the
+    // last save wrote is never joined.
+    void Record(CIndexStep step, bool joinLast = false);
     bool CanUndo() const { return !m_steps.empty(); }
     // Takes the last step off the history; the caller puts its entries back as they were.
     CIndexStep TakeLast();

@@ -77,7 +77,7 @@ bool CTolvaDoc::OnSaveDocument(const char* path) {
     return true;
 }
 
-std::vector<int> CTolvaDoc::ApplyChanges(const std::vector<CIndexEntry>& entries) {
+std::vector<int> CTolvaDoc::ApplyChanges(const std::vector<CIndexEntry>& entries, bool joinLast) {
     CIndexStep step;
     std::vector<int> slots;
     for (const CIndexEntry& changed : entries) {
@@ -88,7 +88,7 @@ std::vector<int> CTolvaDoc::ApplyChanges(const std::vector<CIndexEntry>& entries
         slots.push_back(changed.m_nSlot);
     }
     if (step.empty()) return slots;
-    m_history.Record(std::move(step));
+    m_history.Record(std::move(step), joinLast);
     SetModifiedFlag(!m_history.AtSavedState());
     return slots;
 }

@@ -25,7 +25,8 @@ public:
     // Changes entries as one step of the undo history. Changes that leave an entry as it was are
     // dropped, and a step that changes nothing is not recorded and leaves the modified flag alone.
     // Answers the slots that changed.
-    std::vector<int> ApplyChanges(const std::vector<CIndexEntry>& entries);
+    // joinLast makes them part of the last step instead of a step of their own.
+    std::vector<int> ApplyChanges(const std::vector<CIndexEntry>& entries, bool joinLast = false);
     bool CanUndo() const { return m_history.CanUndo(); }
     // Puts back the entries of the last step; the modified flag follows (clear again when the
     // entries are back to what the last save wrote). Answers the slots that changed.

@@ -24,6 +24,7 @@ const COLORREF kOwnWinnerName = 0x0000FF00;  // green: the scenario's record hol
 const COLORREF kOtherWinnerName = 0x005454FC;
 const char kOwnWinner[] = "Dorvan Plisk";
 const int kColName = 1, kColWinner = 2, kColValue = 3, kColFile = 4;
+const UINT kCloseEditStep = WM_APP + 1;
 
 // Menus and cells show "&" as a mnemonic; the first one is doubled so that it shows as itself.
 std::string ForDisplay(const std::string& text) {
@@ -74,6 +75,7 @@ bool CTolvaView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
     static const MessageEntry<CTolvaView> kMessages[] = {
         {WM_SIZE, [](CTolvaView& v, WPARAM, LPARAM) -> LRESULT { v.LayoutGrid(); return 0; }},
         {WM_TIMER, [](CTolvaView& v, WPARAM wp, LPARAM) -> LRESULT { v.OnTimer(wp); return 0; }},
+        {kCloseEditStep, [](CTolvaView& v, WPARAM, LPARAM) -> LRESULT { v.m_bEditStepOpen = false; return 0; }},
     };
     return DispatchMessageTable(*this, kMessages, message, wParam, lParam, result) ||
            CFormView::OnMessage(message, wParam, lParam, result);
@@ -337,5 +339,9 @@ void CTolvaView::OnEndCellEdit(int row, int col) {
     CIndexEntry edited = *entry;
     if (col == kColWinner) edited.m_strWinner = text;
     else edited.m_nValue = static_cast<int32_t>(static_cast<uint32_t>(LeadingInteger(text)) * 10u);
-    doc->ApplyChanges({edited});  // an entry left as it was is no change and no undo step
+    // Every cell one command writes (a paste, a cut, a drop) is one undo step: the first change
+    // opens a step that the following ones join until the command's message has been handled.
+    if (doc->ApplyChanges({edited}, m_bEditStepOpen).empty() || m_bEditStepOpen) return;
+    m_bEditStepOpen = true;
+    ::PostMessageA(m_hWnd, kCloseEditStep, 0, 0);
 }

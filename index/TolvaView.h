@@ -82,6 +82,7 @@ private:
 
     LOGFONTA m_boldFont{};
     std::vector<int> m_slotRows;  // the row of every slot, found after each fill
+    bool m_bEditStepOpen = false;  // cell edits join the last undo step until this is cleared
     UniqueChangeNotification m_folderWatch;
     std::string m_strWatchedDir;
     RECT m_gridMargins{};  // from the form template: left, top, right and bottom
