@@ -79,8 +79,14 @@ constexpr size_t kMaxRunWindow = 125;
 // byte past the window counts only when that byte lies inside data.
 RunChoice FindRun(const unsigned char* data, size_t size, size_t p, size_t n);
 
-// Worst case coded size of `size` bytes (a one-byte literal costs two).
+// Worst case coded size of `size` bytes for any coder (a one-byte literal costs two);
+// also the longest file a decoder can take as `size` bytes.
 constexpr size_t EncodeRunsBound(size_t size) { return 2 * size; }
+
+// Longest output of EncodeRuns itself: a literal that ends before its window is always
+// followed by a repeat of two bytes or more, so the worst is a one-byte literal and a
+// two-byte repeat, four coded bytes for three, plus the control byte of a final literal.
+constexpr size_t EncodeRunsMaxLength(size_t size) { return size + size / 3 + 1; }
 
 // Codes data[0 .. size - 1] as runs of at most 125 bytes into `out`, which must hold
 // EncodeRunsBound(size) bytes. Returns the coded length.
