@@ -218,14 +218,14 @@ std::string CheckIndexBytes(const unsigned char* data, size_t n) {
 
 std::string CheckRunRoundTrip(const unsigned char* data, size_t n) {
     if (n == 0) return {};
-    // First byte: its low four bits pick the size (even: the bytes as given, odd: an index
-    // block, 15: a scenario image), bit 4 the filling past the given bytes (zeros or the
-    // bytes again).
+    // First byte: bit 0 the size (0: the bytes as given, 1: an index block, or a scenario
+    // image when bits 2-7 are all set: an image costs a hundred blocks), bit 1 the filling
+    // past the given bytes (zeros or the bytes again).
     const unsigned char* body = data + 1;
     const size_t m = n - 1;
-    const unsigned kind = data[0] & 15u;
-    const size_t size = kind == 15 ? kScenarioImageSize : (kind & 1u) ? kIndexBlockSize : m;
-    const bool tile = (data[0] & 0x10u) != 0;
+    const bool whole = (data[0] & 1u) != 0;
+    const size_t size = !whole ? m : (data[0] & 0xFCu) == 0xFCu ? kScenarioImageSize : kIndexBlockSize;
+    const bool tile = (data[0] & 2u) != 0;
 
     unsigned char* original = ScratchBuffer(0);
     unsigned char* coded = ScratchBuffer(1);

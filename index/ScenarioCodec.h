@@ -15,8 +15,17 @@ class CIndexEntry;
 // ---------------------------------------------------------------------------
 // Little-endian numbers and fixed-width texts
 
-uint32_t ReadLE32(const unsigned char* bytes);
-void WriteLE32(unsigned char* bytes, uint32_t value);
+inline uint32_t ReadLE32(const unsigned char* bytes) {
+    return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
+           (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+}
+
+inline void WriteLE32(unsigned char* bytes, uint32_t value) {
+    bytes[0] = static_cast<unsigned char>(value);
+    bytes[1] = static_cast<unsigned char>(value >> 8);
+    bytes[2] = static_cast<unsigned char>(value >> 16);
+    bytes[3] = static_cast<unsigned char>(value >> 24);
+}
 
 // The text of a fixed-width field: up to the first NUL, or the whole field when
 // it holds no NUL. Never reads past the field.

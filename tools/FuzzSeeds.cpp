@@ -60,8 +60,8 @@ std::vector<Seed> IndexSeeds() {
     };
 }
 
-// The first byte picks the size (see CheckRunRoundTrip): even as given, odd an index
-// block, 15 a scenario image; 0x10 repeats the bytes instead of padding with zeros.
+// The first byte picks the size (see CheckRunRoundTrip): 0x00 as given, 0x01 an index
+// block, 0xFD a scenario image; 0x02 repeats the bytes instead of padding with zeros.
 std::vector<Seed> RoundTripSeeds() {
     const IndexBlock demo = BuildIndexBlock(DemoGame());
     Bytes texture(4096, 0);
@@ -69,8 +69,8 @@ std::vector<Seed> RoundTripSeeds() {
     return {
         {"bytes", Prefixed(0x00, Bytes(demo.begin() + 2040, demo.begin() + 2400))},
         {"block", Prefixed(0x01, Bytes(demo.begin(), demo.end()))},
-        {"block-repeated", Prefixed(0x11, Bytes(texture.begin(), texture.begin() + 700))},
-        {"image-repeated", Prefixed(0x1F, texture)},
+        {"block-repeated", Prefixed(0x03, Bytes(texture.begin(), texture.begin() + 700))},
+        {"image-repeated", Prefixed(0xFF, texture)},
     };
 }
 

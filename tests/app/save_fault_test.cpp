@@ -129,3 +129,86 @@ TEST_F(SaveFaultTest, ALeftoverTemporaryHeldByAnotherProgramFailsTheSaveNotTheIn
     EXPECT_EQ(ReadFileBytes(IndexPath()), m_old);
     EXPECT_TRUE(m_doc.IsModified());
 }
+
+// The same save at full size, without the seam: the disk fills up, the folder goes away.
+class FullSizeSaveTest : public ::testing::Test {
+protected:
+    void OpenGameIn(const std::string& folder) {
+        m_folder = folder;
+        gamegen::GameSpec game;
+        game.slots = {{0, "pine.sc4", "Pine Hollow Gorge", "Mara Lind", 125000}};
+        for (int slot = 1; slot < 128; ++slot)  // enough text that the coded index is long
+            game.slots.push_back({slot, "f" + std::to_string(slot) + ".sc4", "Park number " + std::to_string(slot),
+                                  "Winner " + std::to_string(slot * 7919), slot * 10});
+        game.scenarios = {{"pine.sc4", 0, "Pine Hollow Gorge", "Mara Lind"}};
+        std::string error;
+        ASSERT_TRUE(gamegen::WriteGame(folder, game, error)) << error;
+        m_old = ReadFileBytes(IndexPath());
+        ASSERT_TRUE(m_doc.OnOpenDocument(IndexPath().c_str()));
+        for (int slot = 0; slot < 128; ++slot) m_doc.GetEntry(slot)->m_strWinner = "Changed " + std::to_string(slot);
+        m_doc.SetModifiedFlag(true);
+    }
+    std::string Scenarios() const { return m_folder + "\\Scenarios"; }
+    std::string IndexPath() const { return Scenarios() + "\\sc.idx"; }
+    void ExpectFailedSave(const std::string& reason) {
+        const size_t shown = m_boxes.Texts().size();
+        EXPECT_FALSE(m_doc.OnSaveDocument(IndexPath().c_str()));
+        ASSERT_EQ(m_boxes.Texts().size(), shown + 1);
+        EXPECT_EQ(m_boxes.Texts().back(), "Failed to save document.\n" + reason);
+        EXPECT_TRUE(m_doc.IsModified());
+    }
+
+    std::string m_folder;
+    testing_support::MessageBoxCapture m_boxes{IDOK};
+    CTolvaDoc m_doc;
+    std::vector<unsigned char> m_old;
+};
+
+TEST_F(FullSizeSaveTest, ANearlyFullDiskKeepsTheOldIndex) {
+    // scripts/test.sh mounts a small tmpfs for this when it runs as root.
+    char disk[MAX_PATH] = {};
+    const DWORD n = GetEnvironmentVariableA("TOLVA_SMALL_DISK", disk, sizeof disk);
+    if (n == 0 || n >= sizeof disk)
+        GTEST_SKIP() << "no small disk to fill: scripts/test.sh mounts one (a 256 KB tmpfs) only when run as root";
+    const std::string root = std::string("Z:") + disk;
+    const std::string folder = root + "\\game-" + std::to_string(GetCurrentProcessId());
+    testing_support::RemoveTree(folder);
+    OpenGameIn(folder);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // Fill the disk, then leave a little less room than the new index needs.
+    const std::string filler = root + "\\filler-" + std::to_string(GetCurrentProcessId());
+    {
+        UniqueFile file(CreateFileA(filler.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        ASSERT_TRUE(file);
+        const std::vector<char> chunk(4096, 'x');
+        DWORD put = 0;
+        while (WriteFile(file.Get(), chunk.data(), static_cast<DWORD>(chunk.size()), &put, nullptr) && put) {}
+        LARGE_INTEGER size{};
+        GetFileSizeEx(file.Get(), &size);
+        size.QuadPart -= size.QuadPart >= 8192 ? 8192 : size.QuadPart;
+        SetFilePointerEx(file.Get(), size, nullptr, FILE_BEGIN);
+        SetEndOfFile(file.Get());
+    }
+    ExpectFailedSave("Disk is full.");
+    EXPECT_EQ(ReadFileBytes(IndexPath()), m_old);
+    EXPECT_EQ(FilesIn(Scenarios()), (std::set<std::string>{"sc.idx", "pine.sc4"}));
+
+    // With room again the same document saves.
+    DeleteFileA(filler.c_str());
+    EXPECT_TRUE(m_doc.OnSaveDocument(IndexPath().c_str()));
+    CTolvaDoc reread;
+    ASSERT_TRUE(reread.OnOpenDocument(IndexPath().c_str()));
+    EXPECT_EQ(reread.GetEntry(127)->m_strWinner, "Changed 127");
+    testing_support::RemoveTree(folder);
+}
+
+TEST_F(FullSizeSaveTest, AFolderThatDisappearedIsReportedByName) {
+    testing_support::TempDir dir;
+    OpenGameIn(dir.Path() + "\\game");
+    ASSERT_FALSE(HasFatalFailure());
+    testing_support::RemoveTree(m_folder);
+    ASSERT_EQ(GetFileAttributesA(Scenarios().c_str()), INVALID_FILE_ATTRIBUTES);
+    ExpectFailedSave(IndexPath() + " was not found.");
+    EXPECT_EQ(GetFileAttributesA(Scenarios().c_str()), INVALID_FILE_ATTRIBUTES) << "nothing was created";
+}
