@@ -15,6 +15,8 @@ public:
     bool Start(const std::string& arguments = std::string());
     // The main window, once it shows (nullptr when it does not within the wait limit).
     HWND WaitForMainWindow();
+    // The main window if it shows now, without waiting.
+    HWND FindMainWindow() const { return FindWindowOfClass("TolvaMainFrame", true); }
     // A message box of the program, or nullptr when none shows within waitMs.
     HWND WaitForMessageBox(DWORD waitMs = 10000) const;
     static std::string MessageBoxText(HWND box);

@@ -90,7 +90,10 @@ TEST_P(SessionEndTest, TheSavePromptDecidesWhetherTheSessionMayEnd) {
     ASSERT_TRUE(m_tolva.Start());
     HWND frame = m_tolva.WaitForMainWindow();
     ASSERT_NE(frame, nullptr);
-    if (c.edited) PostMessageA(frame, WM_COMMAND, kRepair, 0);
+    // Sent, not posted: the session messages below are sent too, and would overtake a posted edit.
+    if (c.edited) {
+        ASSERT_NE(SendMessageTimeoutA(frame, WM_COMMAND, kRepair, 0, SMTO_NORMAL, 10000, nullptr), 0);
+    }
     if (c.readOnlyIndex) SetFileAttributesA(IndexPath().c_str(), FILE_ATTRIBUTE_READONLY);
 
     SessionMessage query(frame, WM_QUERYENDSESSION, 0);
