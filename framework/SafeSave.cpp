@@ -10,7 +10,11 @@ std::string FullPathName(const std::string& path) {
 }
 
 std::string TemporaryPathFor(const std::string& fullPath) {
-    return fullPath + ".saving.tmp";
+    std::string temp = fullPath + ".saving.tmp";
+    if (temp.size() < MAX_PATH) return temp;
+    // A target name near the length limit: one shorter name for the whole folder.
+    const size_t slash = fullPath.find_last_of("\\/");
+    return (slash == std::string::npos ? std::string() : fullPath.substr(0, slash + 1)) + "~tolva.tmp";
 }
 
 namespace {

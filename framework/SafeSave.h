@@ -11,7 +11,8 @@ class CArchive;
 std::string FullPathName(const std::string& path);
 
 // The temporary file a save of fullPath writes first: always the same name beside the target,
-// so that one left by a killed save is taken over by the next save of the same file.
+// so that one left by a killed save is taken over by the next save of the same file (a target
+// whose name is too long for the suffix shares "~tolva.tmp" with its folder).
 std::string TemporaryPathFor(const std::string& fullPath);
 
 // Runs write(archive) into a temporary file and replaces path with it. Answers ERROR_SUCCESS or the

@@ -8,6 +8,7 @@
 #include "tools/GameGen.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 using testing_support::ReadFileBytes;
@@ -117,6 +118,18 @@ TEST_F(SaveFaultTest, AKillBeforeAnyOperationLeavesAWholeIndexAndAHarmlessLeftov
         EXPECT_EQ(FilesIn(Folder()), UntouchedFolder());
         Edit();
     }
+}
+
+TEST_F(SaveFaultTest, ATargetNameNearTheLengthLimitStillSaves) {
+    const std::string folder = m_dir.Path() + "\\" + std::string(244 - m_dir.Path().size(), 'd');
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    const std::string target = folder + "\\sc.idx";
+    ASSERT_LT(target.size(), static_cast<size_t>(MAX_PATH));
+    ASSERT_GE(target.size() + strlen(".saving.tmp"), static_cast<size_t>(MAX_PATH)) << "the suffix would fit";
+    ASSERT_TRUE(WriteFileBytes(target, m_old));
+    EXPECT_TRUE(m_doc.OnSaveDocument(target.c_str()));
+    EXPECT_EQ(ReadFileBytes(target), m_new);
+    EXPECT_EQ(FilesIn(folder), std::set<std::string>{"sc.idx"});
 }
 
 TEST_F(SaveFaultTest, ALeftoverTemporaryHeldByAnotherProgramFailsTheSaveNotTheIndex) {

@@ -21,6 +21,9 @@ public:
     HWND WaitForMessageBox(DWORD waitMs = 10000) const;
     static std::string MessageBoxText(HWND box);
     static void Answer(HWND box, int button);
+    // Waits for a message box, answers it and waits until it has gone; answers its text, or
+    // nothing when no box showed.
+    std::string AnswerMessageBox(int button, DWORD waitMs = 10000) const;
     // Waits for the program to end; answers its exit code, or -1 when it is still running.
     int WaitForExit(DWORD waitMs = 10000);
     bool Running() const;

@@ -69,12 +69,8 @@ protected:
     }
     std::string IndexPath() const { return m_dir.Path() + "\\Scenarios\\sc.idx"; }
     void ExpectBox(const std::string& start, int answer) {
-        HWND box = m_tolva.WaitForMessageBox();
-        ASSERT_NE(box, nullptr) << "no message box; expected " << start;
-        const std::string text = TolvaProcess::MessageBoxText(box);
-        EXPECT_EQ(text.rfind(start, 0), 0u) << text;
-        TolvaProcess::Answer(box, answer);
-        for (int i = 0; i < 100 && IsWindow(box); ++i) Sleep(20);
+        const std::string text = m_tolva.AnswerMessageBox(answer);
+        EXPECT_EQ(text.rfind(start, 0), 0u) << (text.empty() ? "no message box; expected " + start : text);
     }
 
     testing_support::TempDir m_dir;
