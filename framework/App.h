@@ -40,7 +40,8 @@ public:
     void SetRegistryKey(const char* company);
     void LoadStdProfileSettings(unsigned maxRecentFiles = 4);
     std::string GetProfileString(const char* section, const char* entry, const char* fallback = "") const;
-    bool WriteProfileString(const char* section, const char* entry, const char* value);
+    // Virtual so that a test can make a write fail; null value deletes the entry.
+    virtual bool WriteProfileString(const char* section, const char* entry, const char* value);
     std::string GetAppRegistryPath() const;
 
     void AddToRecentFileList(const std::string& path);

@@ -1,4 +1,5 @@
 #include "framework/Archive.h"
+#include "framework/SaveFaults.h"
 
 bool CArchive::GetFileLength(uint64_t& length) const {
     LARGE_INTEGER size;
@@ -29,7 +30,7 @@ void CArchive::Write(const void* buffer, size_t count) {
     while (count > 0 && !m_bFailed) {
         DWORD chunk = static_cast<DWORD>(count > 0x10000000 ? 0x10000000 : count);
         DWORD put = 0;
-        if (!WriteFile(m_hFile, in, chunk, &put, nullptr) || put == 0) {
+        if (!SaveStepAllowed("write") || !WriteFile(m_hFile, in, chunk, &put, nullptr) || put == 0) {
             m_bFailed = true;
             m_dwError = GetLastError();
             if (m_dwError == ERROR_SUCCESS) m_dwError = ERROR_WRITE_FAULT;

@@ -204,6 +204,8 @@ bool CFrameWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
              w.SetMessagePrompt(0);
              return 0;
          }},
+        {WM_QUERYENDSESSION, [](CFrameWnd& w, WPARAM, LPARAM) -> LRESULT { return w.OnQueryEndSession(); }},
+        {WM_ENDSESSION, [](CFrameWnd& w, WPARAM wp, LPARAM) -> LRESULT { w.OnEndSession(wp != 0); return 0; }},
         {WM_INITMENUPOPUP, [](CFrameWnd& w, WPARAM wp, LPARAM lp) -> LRESULT {
              if (HIWORD(lp)) return w.Default();  // the system menu keeps its own states
              w.OnInitMenuPopup(reinterpret_cast<HMENU>(wp));

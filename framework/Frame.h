@@ -49,6 +49,9 @@ protected:
     void PostNcDestroy() override;
 
     void OnClose();
+    // The session ends (log off, shut down): the same question as closing, then a clean end.
+    bool OnQueryEndSession();
+    void OnEndSession(bool ending);
     void OnInitMenuPopup(HMENU menu);
     void OnMenuSelect(UINT id, UINT flags, HMENU menu);
     void OnDropFiles(HDROP drop);

@@ -32,9 +32,13 @@ void CRecentFileList::Remove(size_t index) {
     if (index < m_files.size()) m_files.erase(m_files.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
+// The profile holds File1 .. FileN and, while a rewrite is under way, a spare FileN+1 that keeps
+// an entry the rewrite must overwrite before it has written it elsewhere. A read takes the first
+// N distinct entries of all N + 1, so a rewrite stopped at any write loses nothing that both the
+// old and the new list hold.
 void CRecentFileList::ReadList(const CWinApp& app) {
     m_files.clear();
-    for (unsigned i = 1; i <= m_nSize; ++i) {
+    for (unsigned i = 1; i <= m_nSize + 1 && m_files.size() < m_nSize; ++i) {
         std::string path = app.GetProfileString(m_strSection.c_str(), EntryName(i).c_str());
         // Profile text is not trusted to be a sane path: skip blanks, overlong names and repeats.
         if (path.empty() || path.size() >= MAX_PATH) continue;
@@ -44,11 +48,50 @@ void CRecentFileList::ReadList(const CWinApp& app) {
     }
 }
 
-void CRecentFileList::WriteList(CWinApp& app) const {
-    for (unsigned i = 1; i <= m_nSize; ++i) {
-        const char* value = i <= m_files.size() ? m_files[i - 1].c_str() : nullptr;
-        app.WriteProfileString(m_strSection.c_str(), EntryName(i).c_str(), value);
+bool CRecentFileList::WriteList(CWinApp& app) const {
+    const size_t slots = m_nSize + 1;  // the last one is the spare
+    std::vector<std::string> stored(slots), wanted(slots);
+    for (size_t i = 0; i < slots; ++i) {
+        stored[i] = app.GetProfileString(m_strSection.c_str(), EntryName(static_cast<unsigned>(i + 1)).c_str());
+        if (i < m_files.size()) wanted[i] = m_files[i];
     }
+    auto needed = [this](const std::string& path) {
+        if (path.empty()) return false;
+        for (const std::string& file : m_files)
+            if (SamePath(file, path)) return true;
+        return false;
+    };
+    // Overwriting a slot is safe when its entry is not wanted or is stored in another slot too.
+    auto safeToOverwrite = [&](size_t slot) {
+        if (!needed(stored[slot])) return true;
+        for (size_t i = 0; i < slots; ++i)
+            if (i != slot && SamePath(stored[i], stored[slot])) return true;
+        return false;
+    };
+    auto write = [&](size_t slot, const std::string& value) {
+        if (!app.WriteProfileString(m_strSection.c_str(), EntryName(static_cast<unsigned>(slot + 1)).c_str(),
+                                    value.empty() ? nullptr : value.c_str()))
+            return false;
+        stored[slot] = value;
+        return true;
+    };
+    // Each step puts one slot right, or copies an entry into the spare when the remaining
+    // slots only trade entries among themselves; the bound is never reached.
+    for (size_t step = 0; step < 3 * slots; ++step) {
+        size_t next = slots, differing = slots;
+        for (size_t i = 0; i < slots && next == slots; ++i) {
+            if (stored[i] == wanted[i]) continue;
+            if (differing == slots) differing = i;
+            if (safeToOverwrite(i)) next = i;
+        }
+        if (differing == slots) return true;
+        if (next == slots) {
+            if (!write(m_nSize, stored[differing])) return false;
+        } else if (!write(next, wanted[next])) {
+            return false;
+        }
+    }
+    return false;
 }
 
 void CRecentFileList::UpdateMenu(HMENU menu) const {

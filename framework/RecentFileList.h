@@ -21,7 +21,9 @@ public:
     const std::string& operator[](size_t index) const { return m_files[index]; }
 
     void ReadList(const CWinApp& app);
-    void WriteList(CWinApp& app) const;
+    // Answers false when a profile write failed; the entries it had not yet written elsewhere
+    // are still in the profile, and a later write of the list takes up where this one stopped.
+    bool WriteList(CWinApp& app) const;
 
     // Puts the list into menu in place of the item kFirstCommand (or the items it put there before).
     void UpdateMenu(HMENU menu) const;

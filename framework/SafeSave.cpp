@@ -1,7 +1,7 @@
 #include "framework/SafeSave.h"
 #include "framework/Archive.h"
 #include "framework/Handles.h"
-#include <vector>
+#include "framework/SaveFaults.h"
 
 std::string FullPathName(const std::string& path) {
     char buffer[MAX_PATH * 2];
@@ -9,16 +9,25 @@ std::string FullPathName(const std::string& path) {
     return (n > 0 && n < sizeof buffer) ? std::string(buffer, n) : path;
 }
 
+std::string TemporaryPathFor(const std::string& fullPath) {
+    std::string temp = fullPath + ".saving.tmp";
+    if (temp.size() < MAX_PATH) return temp;
+    // A target name near the length limit: one shorter name for the whole folder.
+    const size_t slash = fullPath.find_last_of("\\/");
+    return (slash == std::string::npos ? std::string() : fullPath.substr(0, slash + 1)) + "~tolva.tmp";
+}
+
 namespace {
 
-std::string FolderOf(const std::string& fullPath) {
-    size_t slash = fullPath.find_last_of("\\/");
-    return slash == std::string::npos ? std::string(".") : fullPath.substr(0, slash + 1);
+DWORD LastErrorOr(DWORD fallback) {
+    const DWORD error = GetLastError();
+    return error == ERROR_SUCCESS ? fallback : error;
 }
 
 // A target that exists must be writable and not held by anyone who forbids writing to it;
 // the rename alone would not notice either on every platform.
 DWORD CheckTargetWritable(const std::string& target) {
+    if (!SaveStepAllowed("check")) return LastErrorOr(ERROR_WRITE_FAULT);
     DWORD attributes = GetFileAttributesA(target.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         DWORD error = GetLastError();
@@ -28,7 +37,28 @@ DWORD CheckTargetWritable(const std::string& target) {
     if (attributes & FILE_ATTRIBUTE_READONLY) return ERROR_ACCESS_DENIED;
     UniqueFile probe(CreateFileA(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    return probe ? ERROR_SUCCESS : GetLastError();
+    return probe ? ERROR_SUCCESS : LastErrorOr(ERROR_ACCESS_DENIED);
+}
+
+// Writes the whole new content into temp, flushed to the disk and closed.
+DWORD WriteTemporary(const std::string& temp, const std::function<void(CArchive&)>& write) {
+    if (!SaveStepAllowed("create")) return LastErrorOr(ERROR_WRITE_FAULT);
+    UniqueFile file(CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return LastErrorOr(ERROR_WRITE_FAULT);
+    CArchive archive(file.Get(), CArchive::store);
+    write(archive);
+    if (archive.Failed()) return archive.LastError() == ERROR_SUCCESS ? ERROR_WRITE_FAULT : archive.LastError();
+    if (!SaveStepAllowed("flush") || !FlushFileBuffers(file.Get())) return LastErrorOr(ERROR_WRITE_FAULT);
+    // Closing can report a write the system deferred; then the file is not known to be whole.
+    if (!SaveStepAllowed("close") || !CloseHandle(file.Release())) return LastErrorOr(ERROR_WRITE_FAULT);
+    return ERROR_SUCCESS;
+}
+
+DWORD ReplaceTarget(const std::string& temp, const std::string& target) {
+    if (!SaveStepAllowed("replace") ||
+        !MoveFileExA(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return LastErrorOr(ERROR_WRITE_FAULT);
+    return ERROR_SUCCESS;
 }
 
 }  // namespace
@@ -38,27 +68,9 @@ DWORD SaveFileSafely(const std::string& path, const std::function<void(CArchive&
     DWORD error = CheckTargetWritable(target);
     if (error != ERROR_SUCCESS) return error;
 
-    char temp[MAX_PATH];
-    if (!GetTempFileNameA(FolderOf(target).c_str(), "tlv", 0, temp)) return GetLastError();
-
-    bool written = false;
-    {
-        UniqueFile file(CreateFileA(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file) {
-            error = GetLastError();
-        } else {
-            CArchive archive(file.Get(), CArchive::store);
-            write(archive);
-            if (archive.Failed()) error = archive.LastError();
-            else if (!FlushFileBuffers(file.Get())) error = GetLastError();
-            else written = true;
-        }
-    }
-    if (written && !MoveFileExA(temp, target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        error = GetLastError(), written = false;
-    if (!written) {
-        DeleteFileA(temp);
-        return error == ERROR_SUCCESS ? ERROR_WRITE_FAULT : error;
-    }
-    return ERROR_SUCCESS;
+    const std::string temp = TemporaryPathFor(target);
+    error = WriteTemporary(temp, write);
+    if (error == ERROR_SUCCESS) error = ReplaceTarget(temp, target);
+    if (error != ERROR_SUCCESS && SaveStepAllowed("remove")) DeleteFileA(temp.c_str());
+    return error;
 }

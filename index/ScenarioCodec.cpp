@@ -17,18 +17,6 @@ constexpr size_t kWinnerTextMax = kWinnerWidth - 1;  // the 32nd byte is never w
 
 }  // namespace
 
-uint32_t ReadLE32(const unsigned char* bytes) {
-    return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-           (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-}
-
-void WriteLE32(unsigned char* bytes, uint32_t value) {
-    bytes[0] = static_cast<unsigned char>(value);
-    bytes[1] = static_cast<unsigned char>(value >> 8);
-    bytes[2] = static_cast<unsigned char>(value >> 16);
-    bytes[3] = static_cast<unsigned char>(value >> 24);
-}
-
 std::string ReadFieldText(const unsigned char* field, size_t width) {
     const void* nul = std::memchr(field, 0, width);
     const size_t length = nul ? static_cast<size_t>(static_cast<const unsigned char*>(nul) - field) : width;

@@ -15,8 +15,17 @@ class CIndexEntry;
 // ---------------------------------------------------------------------------
 // Little-endian numbers and fixed-width texts
 
-uint32_t ReadLE32(const unsigned char* bytes);
-void WriteLE32(unsigned char* bytes, uint32_t value);
+inline uint32_t ReadLE32(const unsigned char* bytes) {
+    return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
+           (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+}
+
+inline void WriteLE32(unsigned char* bytes, uint32_t value) {
+    bytes[0] = static_cast<unsigned char>(value);
+    bytes[1] = static_cast<unsigned char>(value >> 8);
+    bytes[2] = static_cast<unsigned char>(value >> 16);
+    bytes[3] = static_cast<unsigned char>(value >> 24);
+}
 
 // The text of a fixed-width field: up to the first NUL, or the whole field when
 // it holds no NUL. Never reads past the field.
@@ -79,8 +88,14 @@ constexpr size_t kMaxRunWindow = 125;
 // byte past the window counts only when that byte lies inside data.
 RunChoice FindRun(const unsigned char* data, size_t size, size_t p, size_t n);
 
-// Worst case coded size of `size` bytes (a one-byte literal costs two).
+// Worst case coded size of `size` bytes for any coder (a one-byte literal costs two);
+// also the longest file a decoder can take as `size` bytes.
 constexpr size_t EncodeRunsBound(size_t size) { return 2 * size; }
+
+// Longest output of EncodeRuns itself: a literal that ends before its window is always
+// followed by a repeat of two bytes or more, so the worst is a one-byte literal and a
+// two-byte repeat, four coded bytes for three, plus the control byte of a final literal.
+constexpr size_t EncodeRunsMaxLength(size_t size) { return size + size / 3 + 1; }
 
 // Codes data[0 .. size - 1] as runs of at most 125 bytes into `out`, which must hold
 // EncodeRunsBound(size) bytes. Returns the coded length.

@@ -40,42 +40,36 @@ FileBytes ReadWholeFile(UniqueFile& file) {
 
 }  // namespace
 
-CScenarioFile::CScenarioFile(const char* path) : m_pImage(new unsigned char[kScenarioImageSize + 1]) {
+CScenarioFile::CScenarioFile(const char* path) : m_pImage(new unsigned char[kScenarioImageBufferSize]) {
     unsigned char* image = m_pImage.get();
-    image[kScenarioImageSize] = 0;  // guard: a text without NUL ends here
-
     UniqueFile file(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
-        std::memset(image, 0, kScenarioImageSize);
+        ClearScenarioImage(image);
         return;
     }
     m_bOpened = 1;
 
-    size_t written = 0;
-    {
-        const FileBytes bytes = ReadWholeFile(file);
-        if (!bytes.tooLarge) {
-            const DecodeResult decoded = DecodeRunsAndChecksum(image, bytes.data.get(), bytes.size, kScenarioImageSize,
-                                                               ChecksumSign::Minus, m_nComputedChecksum);
-            m_nStoredChecksum = decoded.storedChecksum;
-            written = decoded.bytesWritten;
-            m_bWellFormed = decoded.WellFormed() && written == kScenarioImageSize;
-        }
-    }  // the raw buffer is released here
-    std::memset(image + written, 0, kScenarioImageSize - written);
+    const FileBytes bytes = ReadWholeFile(file);
+    if (bytes.tooLarge) {
+        ClearScenarioImage(image);
+        return;
+    }
+    const ScenarioDecode decoded = DecodeScenarioImage(bytes.data.get(), bytes.size, image);
+    m_nComputedChecksum = decoded.computedChecksum;
+    m_nStoredChecksum = decoded.storedChecksum;
+    m_bWellFormed = decoded.wellFormed;
 }
 
 int CScenarioFile::GetSlotNumber() const {
-    if (!m_bOpened || !m_bWellFormed) return kInvalidSlot;
-    const int slot = m_pImage[kScenarioSlotOffset];
-    return m_nComputedChecksum == m_nStoredChecksum ? slot : -slot;
+    if (!m_bOpened) return kInvalidSlot;
+    return ScenarioSlotNumber({m_nComputedChecksum, m_nStoredChecksum, m_bWellFormed}, m_pImage.get());
 }
 
 const char* CScenarioFile::GetScenarioName() const {
-    return reinterpret_cast<const char*>(m_pImage.get() + kScenarioNameOffset);
+    return ScenarioNameText(m_pImage.get());
 }
 
 const char* CScenarioFile::GetWinnerName() const {
-    return reinterpret_cast<const char*>(m_pImage.get() + kScenarioWinnerOffset);
+    return ScenarioWinnerText(m_pImage.get());
 }

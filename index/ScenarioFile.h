@@ -6,14 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "index/ScenarioCodec.h"
-
-// GetSlotNumber of a file that could not be opened, is shorter than four bytes,
-// has malformed runs or does not fill the whole image: outside -255 .. 255.
-constexpr int kInvalidSlot = -256;
-
-// Longest file that can be well-formed: every coded byte produces at least half a byte.
-constexpr uint64_t kMaxScenarioFileSize = EncodeRunsBound(kScenarioImageSize) + kChecksumSize;
+#include "index/ScenarioImage.h"
 
 class CScenarioFile {
 public:

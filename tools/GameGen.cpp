@@ -34,13 +34,13 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
     return (last == '\\' || last == '/') ? folder + name : folder + "\\" + name;
 }
 
+}  // namespace
+
 bool EnsureFolder(const std::string& path) {
     if (CreateDirectoryA(path.c_str(), nullptr)) return true;
     const DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
-
-}  // namespace
 
 IndexBlock BuildIndexBlock(const GameSpec& game) {
     IndexBlock block{};

@@ -54,6 +54,9 @@ std::vector<unsigned char> CodeScenarioFile(const std::vector<unsigned char>& im
 
 bool WriteBinaryFile(const std::string& path, const std::vector<unsigned char>& bytes);
 
+// Creates the folder unless it exists already; false when there is no folder afterwards.
+bool EnsureFolder(const std::string& path);
+
 // Creates <folder> and <folder>\Scenarios and writes sc.idx and every scenario file.
 // Returns false with a message when something cannot be written.
 bool WriteGame(const std::string& folder, const GameSpec& game, std::string& error);

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "tools/FuzzSeeds.h"
 #include "tools/GameGen.h"
 
 namespace {
@@ -11,6 +12,7 @@ const char kUsage[] =
     "usage:\n"
     "  tolva-gen demo <folder>                 a full index in which every slot status appears\n"
     "  tolva-gen game <folder> <description>   a game from a description file\n"
+    "  tolva-gen fuzz-seeds <folder>           the seed inputs of the fuzz targets (fuzz/corpus)\n"
     "\n"
     "Both write <folder>\\Scenarios\\sc.idx and the .sc4 files. Description lines, fields\n"
     "separated by '|' (texts may use \\0, \\xHH and \\\\):\n"
@@ -30,6 +32,12 @@ int Fail(const std::string& message) {
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     gamegen::GameSpec game;
+    if (command == "fuzz-seeds" && argc == 3) {
+        std::string error;
+        if (!gamegen::WriteFuzzSeeds(argv[2], error)) return Fail(error);
+        std::cout << "wrote the fuzz seeds under " << argv[2] << "\n";
+        return 0;
+    }
     if (command == "demo" && argc == 3) {
         game = gamegen::DemoGame();
     } else if (command == "game" && argc == 4) {

@@ -115,6 +115,15 @@ void TolvaProcess::Answer(HWND box, int button) {
     PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
 }
 
+std::string TolvaProcess::AnswerMessageBox(int button, DWORD waitMs) const {
+    HWND box = WaitForMessageBox(waitMs);
+    if (!box) return {};
+    const std::string text = MessageBoxText(box);
+    Answer(box, button);
+    for (int i = 0; i < 100 && IsWindow(box); ++i) Sleep(20);
+    return text;
+}
+
 int TolvaProcess::WaitForExit(DWORD waitMs) {
     if (WaitForSingleObject(m_info.hProcess, waitMs) != WAIT_OBJECT_0) return -1;
     DWORD code = 0;

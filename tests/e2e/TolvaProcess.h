@@ -16,6 +16,8 @@ public:
     bool Start(const std::string& arguments = std::string());
     // The main window, once it shows (nullptr when it does not within the wait limit).
     HWND WaitForMainWindow();
+    // The main window if it shows now, without waiting.
+    HWND FindMainWindow() const { return FindWindowOfClass("TolvaMainFrame", true); }
     // A message box of the program, or nullptr when none shows within waitMs.
     HWND WaitForMessageBox(DWORD waitMs = 10000) const;
     static std::string MessageBoxText(HWND box);
@@ -26,6 +28,9 @@ public:
     static std::string FileDialogFolder(HWND dialog);
     // Types a full path into a file dialog and confirms it.
     static void ChooseFile(HWND dialog, const std::string& path);
+    // Waits for a message box, answers it and waits until it has gone; answers its text, or
+    // nothing when no box showed.
+    std::string AnswerMessageBox(int button, DWORD waitMs = 10000) const;
     // Waits for the program to end; answers its exit code, or -1 when it is still running.
     int WaitForExit(DWORD waitMs = 10000);
     bool Running() const;

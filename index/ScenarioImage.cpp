@@ -1,0 +1,27 @@
+#include "index/ScenarioImage.h"
+
+#include <cstring>
+
+ScenarioDecode DecodeScenarioImage(const unsigned char* bytes, size_t n, unsigned char* image) {
+    ScenarioDecode result;
+    size_t written = 0;
+    if (n <= kMaxScenarioFileSize) {
+        const DecodeResult decoded =
+            DecodeRunsAndChecksum(image, bytes, n, kScenarioImageSize, ChecksumSign::Minus, result.computedChecksum);
+        result.storedChecksum = decoded.storedChecksum;
+        written = decoded.bytesWritten;
+        result.wellFormed = decoded.WellFormed() && written == kScenarioImageSize;
+    }
+    std::memset(image + written, 0, kScenarioImageBufferSize - written);
+    return result;
+}
+
+void ClearScenarioImage(unsigned char* image) {
+    std::memset(image, 0, kScenarioImageBufferSize);
+}
+
+int ScenarioSlotNumber(const ScenarioDecode& decode, const unsigned char* image) {
+    if (!decode.wellFormed) return kInvalidSlot;
+    const int slot = image[kScenarioSlotOffset];
+    return decode.computedChecksum == decode.storedChecksum ? slot : -slot;
+}

@@ -1,0 +1,227 @@
+// Saves of a real index with a fault at every file operation: a failure of each one, and a
+// kill (the save stopped dead) before each one.
+#include "framework/Handles.h"
+#include "framework/SafeSave.h"
+#include "framework/SaveFaults.h"
+#include "index/TolvaDoc.h"
+#include "tests/support/TestSupport.h"
+#include "tools/GameGen.h"
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+using testing_support::ReadFileBytes;
+using testing_support::WriteFileBytes;
+
+namespace {
+
+std::set<std::string> FilesIn(const std::string& folder, const char* pattern = "*") {
+    std::set<std::string> names;
+    WIN32_FIND_DATAA found;
+    UniqueFind listing(FindFirstFileA((folder + "\\" + pattern).c_str(), &found));
+    if (!listing) return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.insert(found.cFileName);
+    } while (FindNextFileA(listing.Get(), &found));
+    return names;
+}
+
+}  // namespace
+
+class SaveFaultTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gamegen::GameSpec game;
+        game.slots = {{0, "pine.sc4", "Pine Hollow Gorge", "Mara Lind", 125000}};
+        game.scenarios = {{"pine.sc4", 0, "Pine Hollow Gorge", "Mara Lind"}};
+        std::string error;
+        ASSERT_TRUE(gamegen::WriteGame(m_dir.Path(), game, error)) << error;
+        m_old = ReadFileBytes(IndexPath());
+        ASSERT_TRUE(m_doc.OnOpenDocument(IndexPath().c_str()));
+        Edit();
+
+        // What a save writes, and the operations it takes, from a save of a copy.
+        const std::string copy = Folder() + "\\copy.idx";
+        ASSERT_TRUE(WriteFileBytes(copy, m_old));
+        {
+            CSaveFaultPlan counter;
+            ASSERT_TRUE(m_doc.OnSaveDocument(copy.c_str()));
+            m_operations = counter.Operations();
+        }
+        m_new = ReadFileBytes(copy);
+        DeleteFileA(copy.c_str());
+        Edit();
+        ASSERT_NE(m_new, m_old);
+    }
+
+    void Edit() {
+        m_doc.GetEntry(0)->m_strWinner = "Ilse Varga";
+        m_doc.SetModifiedFlag(true);
+    }
+    std::string Folder() const { return m_dir.Path() + "\\Scenarios"; }
+    std::string IndexPath() const { return Folder() + "\\sc.idx"; }
+    std::set<std::string> UntouchedFolder() const { return {"pine.sc4", "sc.idx"}; }
+
+    testing_support::TempDir m_dir;
+    testing_support::MessageBoxCapture m_boxes{IDOK};
+    CTolvaDoc m_doc;
+    std::vector<unsigned char> m_old, m_new;
+    std::vector<std::string> m_operations;
+};
+
+TEST_F(SaveFaultTest, ASaveTakesEveryStepThroughTheSeam) {
+    const std::vector<std::string> expected = {"check", "create", "write", "flush", "close", "replace"};
+    EXPECT_EQ(m_operations, expected);
+}
+
+TEST_F(SaveFaultTest, EachFailingOperationLeavesTheOldIndexAndSaysWhy) {
+    for (size_t n = 1; n <= m_operations.size(); ++n) {
+        SCOPED_TRACE("failing operation " + std::to_string(n) + ": " + m_operations[n - 1]);
+        const size_t shown = m_boxes.Texts().size();
+        {
+            CSaveFaultPlan plan(CSaveFaultPlan::Fail, static_cast<int>(n), ERROR_DISK_FULL);
+            EXPECT_FALSE(m_doc.OnSaveDocument(IndexPath().c_str()));
+        }
+        ASSERT_EQ(m_boxes.Texts().size(), shown + 1);
+        EXPECT_EQ(m_boxes.Texts().back(), "Failed to save document.\nDisk is full.");
+        EXPECT_TRUE(m_doc.IsModified());
+        EXPECT_EQ(ReadFileBytes(IndexPath()), m_old);
+        EXPECT_EQ(FilesIn(Folder()), UntouchedFolder());
+    }
+}
+
+TEST_F(SaveFaultTest, AKillBeforeAnyOperationLeavesAWholeIndexAndAHarmlessLeftover) {
+    for (size_t n = 1; n <= m_operations.size(); ++n) {
+        SCOPED_TRACE("killed before operation " + std::to_string(n) + ": " + m_operations[n - 1]);
+        ASSERT_TRUE(WriteFileBytes(IndexPath(), m_old));
+        {
+            CSaveFaultPlan plan(CSaveFaultPlan::Kill, static_cast<int>(n));
+            EXPECT_THROW(m_doc.OnSaveDocument(IndexPath().c_str()), CSaveKilled);
+        }
+        // The index is the old one or the whole new one, never torn and never missing.
+        const std::vector<unsigned char> index = ReadFileBytes(IndexPath());
+        EXPECT_TRUE(index == m_old || index == m_new) << index.size() << " bytes";
+        EXPECT_EQ(index, m_old) << "nothing replaces the index before the rename";
+
+        // Opened again, the folder shows the index and the scenario as they were.
+        CTolvaDoc reopened;
+        ASSERT_TRUE(reopened.OnOpenDocument(IndexPath().c_str()));
+        EXPECT_EQ(reopened.GetEntry(0)->m_strWinner, "Mara Lind");
+        EXPECT_EQ(FilesIn(Folder(), "*.sc4"), std::set<std::string>{"pine.sc4"});
+        EXPECT_EQ(FilesIn(Folder(), "*.idx"), std::set<std::string>{"sc.idx"});
+
+        // The next save takes over whatever the killed one left, and leaves nothing behind.
+        EXPECT_TRUE(m_doc.IsModified());
+        ASSERT_TRUE(m_doc.OnSaveDocument(IndexPath().c_str()));
+        EXPECT_EQ(ReadFileBytes(IndexPath()), m_new);
+        EXPECT_EQ(FilesIn(Folder()), UntouchedFolder());
+        Edit();
+    }
+}
+
+TEST_F(SaveFaultTest, ATargetNameNearTheLengthLimitStillSaves) {
+    const std::string folder = m_dir.Path() + "\\" + std::string(244 - m_dir.Path().size(), 'd');
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    const std::string target = folder + "\\sc.idx";
+    ASSERT_LT(target.size(), static_cast<size_t>(MAX_PATH));
+    ASSERT_GE(target.size() + strlen(".saving.tmp"), static_cast<size_t>(MAX_PATH)) << "the suffix would fit";
+    ASSERT_TRUE(WriteFileBytes(target, m_old));
+    EXPECT_TRUE(m_doc.OnSaveDocument(target.c_str()));
+    EXPECT_EQ(ReadFileBytes(target), m_new);
+    EXPECT_EQ(FilesIn(folder), std::set<std::string>{"sc.idx"});
+}
+
+TEST_F(SaveFaultTest, ALeftoverTemporaryHeldByAnotherProgramFailsTheSaveNotTheIndex) {
+    const std::string leftover = TemporaryPathFor(IndexPath());
+    ASSERT_TRUE(WriteFileBytes(leftover, {1, 2, 3}));
+    UniqueFile holder = testing_support::OpenExclusively(leftover);
+    ASSERT_TRUE(holder);
+    EXPECT_FALSE(m_doc.OnSaveDocument(IndexPath().c_str()));
+    EXPECT_EQ(m_boxes.Texts().back().rfind("Failed to save document.\n", 0), 0u);
+    EXPECT_EQ(ReadFileBytes(IndexPath()), m_old);
+    EXPECT_TRUE(m_doc.IsModified());
+}
+
+// The same save at full size, without the seam: the disk fills up, the folder goes away.
+class FullSizeSaveTest : public ::testing::Test {
+protected:
+    void OpenGameIn(const std::string& folder) {
+        m_folder = folder;
+        gamegen::GameSpec game;
+        game.slots = {{0, "pine.sc4", "Pine Hollow Gorge", "Mara Lind", 125000}};
+        for (int slot = 1; slot < 128; ++slot)  // enough text that the coded index is long
+            game.slots.push_back({slot, "f" + std::to_string(slot) + ".sc4", "Park number " + std::to_string(slot),
+                                  "Winner " + std::to_string(slot * 7919), slot * 10});
+        game.scenarios = {{"pine.sc4", 0, "Pine Hollow Gorge", "Mara Lind"}};
+        std::string error;
+        ASSERT_TRUE(gamegen::WriteGame(folder, game, error)) << error;
+        m_old = ReadFileBytes(IndexPath());
+        ASSERT_TRUE(m_doc.OnOpenDocument(IndexPath().c_str()));
+        for (int slot = 0; slot < 128; ++slot) m_doc.GetEntry(slot)->m_strWinner = "Changed " + std::to_string(slot);
+        m_doc.SetModifiedFlag(true);
+    }
+    std::string Scenarios() const { return m_folder + "\\Scenarios"; }
+    std::string IndexPath() const { return Scenarios() + "\\sc.idx"; }
+    void ExpectFailedSave(const std::string& reason) {
+        const size_t shown = m_boxes.Texts().size();
+        EXPECT_FALSE(m_doc.OnSaveDocument(IndexPath().c_str()));
+        ASSERT_EQ(m_boxes.Texts().size(), shown + 1);
+        EXPECT_EQ(m_boxes.Texts().back(), "Failed to save document.\n" + reason);
+        EXPECT_TRUE(m_doc.IsModified());
+    }
+
+    std::string m_folder;
+    testing_support::MessageBoxCapture m_boxes{IDOK};
+    CTolvaDoc m_doc;
+    std::vector<unsigned char> m_old;
+};
+
+TEST_F(FullSizeSaveTest, ANearlyFullDiskKeepsTheOldIndex) {
+    // scripts/test.sh mounts a small tmpfs for this when it runs as root.
+    char disk[MAX_PATH] = {};
+    const DWORD n = GetEnvironmentVariableA("TOLVA_SMALL_DISK", disk, sizeof disk);
+    if (n == 0 || n >= sizeof disk)
+        GTEST_SKIP() << "no small disk to fill: scripts/test.sh mounts one (a 256 KB tmpfs) only when run as root";
+    const std::string root = std::string("Z:") + disk;
+    const std::string folder = root + "\\game-" + std::to_string(GetCurrentProcessId());
+    testing_support::RemoveTree(folder);
+    OpenGameIn(folder);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // Fill the disk, then leave a little less room than the new index needs.
+    const std::string filler = root + "\\filler-" + std::to_string(GetCurrentProcessId());
+    {
+        UniqueFile file(CreateFileA(filler.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        ASSERT_TRUE(file);
+        const std::vector<char> chunk(4096, 'x');
+        DWORD put = 0;
+        while (WriteFile(file.Get(), chunk.data(), static_cast<DWORD>(chunk.size()), &put, nullptr) && put) {}
+        LARGE_INTEGER size{};
+        GetFileSizeEx(file.Get(), &size);
+        size.QuadPart -= size.QuadPart >= 8192 ? 8192 : size.QuadPart;
+        SetFilePointerEx(file.Get(), size, nullptr, FILE_BEGIN);
+        SetEndOfFile(file.Get());
+    }
+    ExpectFailedSave("Disk is full.");
+    EXPECT_EQ(ReadFileBytes(IndexPath()), m_old);
+    EXPECT_EQ(FilesIn(Scenarios()), (std::set<std::string>{"sc.idx", "pine.sc4"}));
+
+    // With room again the same document saves.
+    DeleteFileA(filler.c_str());
+    EXPECT_TRUE(m_doc.OnSaveDocument(IndexPath().c_str()));
+    CTolvaDoc reread;
+    ASSERT_TRUE(reread.OnOpenDocument(IndexPath().c_str()));
+    EXPECT_EQ(reread.GetEntry(127)->m_strWinner, "Changed 127");
+    testing_support::RemoveTree(folder);
+}
+
+TEST_F(FullSizeSaveTest, AFolderThatDisappearedIsReportedByName) {
+    testing_support::TempDir dir;
+    OpenGameIn(dir.Path() + "\\game");
+    ASSERT_FALSE(HasFatalFailure());
+    testing_support::RemoveTree(m_folder);
+    ASSERT_EQ(GetFileAttributesA(Scenarios().c_str()), INVALID_FILE_ATTRIBUTES);
+    ExpectFailedSave(IndexPath() + " was not found.");
+    EXPECT_EQ(GetFileAttributesA(Scenarios().c_str()), INVALID_FILE_ATTRIBUTES) << "nothing was created";
+}
