@@ -18,10 +18,10 @@ bool CTolvaView::IsUnindexedRow(int row) const {
     return row > 0 && row < m_grid.GetRowCount() && SlotRow(slot) != row;
 }
 
-std::vector<std::string> CTolvaView::AddableSelection() {
+std::vector<std::string> CTolvaView::SelectedUnindexedFiles(bool validOnly) {
     std::vector<std::string> files;
     for (int row : SelectedRows()) {
-        if (IsUnindexedRow(row) && m_grid.GetItemImage(row, 0) == STATUS_DUPLICATE)
+        if (IsUnindexedRow(row) && (!validOnly || m_grid.GetItemImage(row, 0) == STATUS_DUPLICATE))
             files.push_back(m_grid.GetItemText(row, 4));
     }
     return files;
@@ -40,13 +40,14 @@ std::vector<int> CTolvaView::ClearableSelection() const {
 }
 
 void CTolvaView::OnUpdateToolsAddToIndex(CCmdUI& ui) {
-    ui.Enable(!AddableSelection().empty());
+    ui.Enable(!SelectedUnindexedFiles(true).empty());
 }
 
 void CTolvaView::OnToolsAddToIndex() {
     CTolvaDoc* doc = GetDocument();
-    const std::vector<std::string> files = AddableSelection();
-    if (!doc || files.empty()) return;
+    if (!doc || SelectedUnindexedFiles(true).empty()) return;
+    // Every selected file is tried, so that the invalid ones are named with their reason too.
+    const std::vector<std::string> files = SelectedUnindexedFiles(false);
     // The files are read again now: they may have changed since the grid was filled.
     const CAddPlan plan = PlanAddToIndex(*doc, m_strScenarioDir, files);
     if (!doc->ApplyChanges(plan.entries).empty()) Refill();

@@ -61,8 +61,8 @@ private:
     void OnTimer(UINT_PTR id);
     // The selected rows, in order; a slot's own row and an unindexed file's row.
     std::vector<int> SelectedRows() const;
-    // The files of the selected unindexed rows that Add to Index may take, by what the fill saw.
-    std::vector<std::string> AddableSelection();
+    // The files of the selected unindexed rows; validOnly: those the fill saw as valid.
+    std::vector<std::string> SelectedUnindexedFiles(bool validOnly);
     // The selected slots whose entries are not empty.
     std::vector<int> ClearableSelection() const;
     void FillHeader();

@@ -317,3 +317,45 @@ TEST_F(EndToEndTest, CopiedRowsReachAnotherProgramAsTabSeparatedText) {
     // The text stays on the clipboard after the program has ended.
     EXPECT_EQ(testing_support::ClipboardText(), text);
 }
+
+// Tools > Add to Index on every row of a game whose Scenarios folder holds unindexed files of
+// every kind: exactly the file that can take its empty slot is added, the message names each of
+// the others, and the saved index holds the one new entry.
+TEST_F(EndToEndTest, AddToIndexAddsTheFileThatFitsAndSavesIt) {
+    auto scenario = [](const char* file, unsigned char slot, const char* name, bool good = true) {
+        gamegen::ScenarioFileSpec s;
+        s.file = file;
+        s.slot = slot;
+        s.name = name;
+        s.winner = "Somebody";
+        s.rightChecksum = good;
+        return s;
+    };
+    gamegen::GameSpec game = GameWithMissingSlots();
+    game.scenarios.push_back(scenario("fits.sc4", 9, "Fitting Fields"));          // slot 9 is empty
+    game.scenarios.push_back(scenario("rival.sc4", 0, "Rival Dunes"));            // slot 0 is taken
+    game.scenarios.push_back(scenario("broken.sc4", 10, "Broken Bay", false));    // checksum wrong
+    game.scenarios.push_back(scenario("sixteenchars.sc4", 11, "Long Name Land"));  // 16 characters
+    std::string error;
+    ASSERT_TRUE(gamegen::WriteGame(m_dir.Path(), game, error)) << error;
+
+    StartTolva();
+    HWND grid = FindDescendant(m_tolva.MainWindow(), "MFCGridCtrl");
+    ASSERT_NE(grid, nullptr);
+    SetForegroundWindow(m_tolva.MainWindow());
+    SendMessageA(grid, WM_VSCROLL, SB_TOP, 0);  // a scroll request gives the grid the keyboard focus
+    Command(0xE12A);                            // Edit > Select All
+    Command(0x8006);                            // Tools > Add to Index
+    const std::string message = m_tolva.AnswerMessageBox(IDOK);
+    for (const char* refused : {"rival.sc4: the slot it claims, 0, is taken by \"Dune Drift\"",
+                                "broken.sc4: it is not a valid scenario file",
+                                "sixteenchars.sc4: its file name is too long"})
+        EXPECT_NE(message.find(refused), std::string::npos) << message;
+    EXPECT_EQ(message.find("fits.sc4"), std::string::npos) << message;
+
+    Command(kSave);
+    gamegen::GameSpec expected = GameWithMissingSlots();
+    expected.slots.push_back({9, "fits.sc4", "Fitting Fields", "", NO_VALUE});
+    EXPECT_TRUE(WaitUntilFileIs(IndexPath(), SaveIndexBlock(gamegen::BuildIndexBlock(expected))));
+    CloseWithoutPrompt();
+}
