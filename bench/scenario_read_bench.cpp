@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "index/ScenarioFile.h"
 #include "tools/GameGen.h"
 
@@ -21,14 +22,7 @@ constexpr int kReadsPerRound = 25;
 constexpr size_t kTextureBytes[] = {1000000, 1600000};
 
 double Seconds() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+    return NowMs() / 1000.0;
 }
 
 volatile unsigned g_sink;  // keeps the work from being optimised away
@@ -58,11 +52,6 @@ double TimeRound(Work work) {
     const double start = Seconds();
     for (int i = 0; i < kReadsPerRound; ++i) work();
     return (Seconds() - start) / kReadsPerRound;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // Writes one scenario file, checks the reader against it and prints both timings.

@@ -11,13 +11,7 @@ const std::string kLongName(61, 'N');  // the longest name a scenario file's own
 
 gamegen::ScenarioFileSpec Scenario(const std::string& file, unsigned char slot, const std::string& name,
                                    bool good = true) {
-    gamegen::ScenarioFileSpec s;
-    s.file = file;
-    s.slot = slot;
-    s.name = name;
-    s.winner = "Somebody";
-    s.rightChecksum = good;
-    return s;
+    return {file, slot, name, "Somebody", good};
 }
 
 // A game with one taken slot and unindexed files of every kind Add to Index meets.

@@ -322,20 +322,11 @@ TEST_F(EndToEndTest, CopiedRowsReachAnotherProgramAsTabSeparatedText) {
 // every kind: exactly the file that can take its empty slot is added, the message names each of
 // the others, and the saved index holds the one new entry.
 TEST_F(EndToEndTest, AddToIndexAddsTheFileThatFitsAndSavesIt) {
-    auto scenario = [](const char* file, unsigned char slot, const char* name, bool good = true) {
-        gamegen::ScenarioFileSpec s;
-        s.file = file;
-        s.slot = slot;
-        s.name = name;
-        s.winner = "Somebody";
-        s.rightChecksum = good;
-        return s;
-    };
     gamegen::GameSpec game = GameWithMissingSlots();
-    game.scenarios.push_back(scenario("fits.sc4", 9, "Fitting Fields"));          // slot 9 is empty
-    game.scenarios.push_back(scenario("rival.sc4", 0, "Rival Dunes"));            // slot 0 is taken
-    game.scenarios.push_back(scenario("broken.sc4", 10, "Broken Bay", false));    // checksum wrong
-    game.scenarios.push_back(scenario("sixteenchars.sc4", 11, "Long Name Land"));  // 16 characters
+    game.scenarios.push_back({"fits.sc4", 9, "Fitting Fields", "Eve"});                // slot 9 is empty
+    game.scenarios.push_back({"rival.sc4", 0, "Rival Dunes", "Eve"});                  // slot 0 is taken
+    game.scenarios.push_back({"broken.sc4", 10, "Broken Bay", "Eve", false});          // checksum wrong
+    game.scenarios.push_back({"sixteenchars.sc4", 11, "Long Name Land", "Eve"});      // 16 characters
     std::string error;
     ASSERT_TRUE(gamegen::WriteGame(m_dir.Path(), game, error)) << error;
 
