@@ -2,6 +2,7 @@
 #include "framework/Archive.h"
 #include "framework/Handles.h"
 #include "framework/SaveFaults.h"
+#include <vector>
 
 std::string FullPathName(const std::string& path) {
     char buffer[MAX_PATH * 2];
@@ -62,6 +63,33 @@ DWORD ReplaceTarget(const std::string& temp, const std::string& target) {
 }
 
 }  // namespace
+
+std::string BackupPathFor(const std::string& fullPath) {
+    return fullPath + ".bak";
+}
+
+DWORD KeepBackup(const std::string& path) {
+    const std::string source = FullPathName(path);
+    if (!SaveStepAllowed("backup")) return LastErrorOr(ERROR_READ_FAULT);
+    UniqueFile file(CreateFileA(source.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+        const DWORD error = GetLastError();
+        // Nothing there yet: nothing to keep. A folder that went away is the save's to report.
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ERROR_SUCCESS : error;
+    }
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.Get(), &size)) return LastErrorOr(ERROR_READ_FAULT);
+    const LONGLONG kLargestBackup = 64LL << 20;  // far beyond any file this program saves
+    if (size.QuadPart > kLargestBackup) return ERROR_FILE_TOO_LARGE;
+    std::vector<unsigned char> bytes(static_cast<size_t>(size.QuadPart));
+    DWORD read = 0;
+    if (!bytes.empty() && (!ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
+                           read != bytes.size()))
+        return LastErrorOr(ERROR_READ_FAULT);
+    file.Reset();
+    return SaveFileSafely(BackupPathFor(source), [&bytes](CArchive& ar) { ar.Write(bytes.data(), bytes.size()); });
+}
 
 DWORD SaveFileSafely(const std::string& path, const std::function<void(CArchive&)>& write) {
     const std::string target = FullPathName(path);

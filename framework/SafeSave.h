@@ -18,3 +18,11 @@ std::string TemporaryPathFor(const std::string& fullPath);
 // Runs write(archive) into a temporary file and replaces path with it. Answers ERROR_SUCCESS or the
 // Win32 error that stopped the save; on failure the target is untouched and the temporary removed.
 DWORD SaveFileSafely(const std::string& path, const std::function<void(CArchive&)>& write);
+
+// The name of the backup KeepBackup writes: the file's own name followed by ".bak".
+std::string BackupPathFor(const std::string& fullPath);
+
+// Copies the file at path, as it is now, to its backup through SaveFileSafely, replacing an
+// earlier backup. A file that does not exist (yet) needs none: ERROR_SUCCESS. Otherwise answers
+// the error that stopped the copy; the file itself is never touched.
+DWORD KeepBackup(const std::string& path);

@@ -1,6 +1,8 @@
 #include "index/TolvaDoc.h"
 #include "framework/Archive.h"
+#include "framework/FileErrors.h"
 #include "framework/MessageBox.h"
+#include "framework/SafeSave.h"
 
 namespace {
 
@@ -72,6 +74,13 @@ void CTolvaDoc::MakeEntriesFromBlock() {
 
 bool CTolvaDoc::OnSaveDocument(const char* path) {
     if (IsModified()) RebuildBlockFromEntries(m_block, m_entries);
+    // The index about to be replaced is kept beside it first; without that copy nothing is saved.
+    const DWORD kept = KeepBackup(path);
+    if (kept != ERROR_SUCCESS) {
+        ShowMessageBox(nullptr, DescribeSaveFailure(BackupPathFor(FullPathName(path)), kept).c_str(),
+                       MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
     if (!CDocument::OnSaveDocument(path)) return false;
     m_history.MarkSaved();
     return true;

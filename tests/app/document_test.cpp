@@ -265,3 +265,39 @@ TEST_F(DocumentTest, UndoWalksBackStepByStepAndTheModifiedFlagFollowsTheSavedSta
     EXPECT_FALSE(m_doc.CanUndo());
     EXPECT_FALSE(m_doc.IsModified());
 }
+
+// Every save keeps the index it replaces as sc.idx.bak; when that copy cannot be written the
+// save stops before it touches the index, and says which file was in the way.
+TEST_F(DocumentTest, EverySaveKeepsTheReplacedIndexAsABackup) {
+    ASSERT_TRUE(m_doc.OnOpenDocument(IndexPath().c_str()));
+    const std::string backup = IndexPath() + ".bak";
+    const std::vector<unsigned char> first = ReadFileBytes(IndexPath());
+
+    m_doc.GetEntry(0)->m_strWinner = "Ilse Varga";
+    m_doc.SetModifiedFlag(true);
+    ASSERT_TRUE(m_doc.OnSaveDocument(IndexPath().c_str()));
+    EXPECT_EQ(ReadFileBytes(backup), first);
+    const std::vector<unsigned char> second = ReadFileBytes(IndexPath());
+
+    m_doc.GetEntry(0)->m_strWinner = "Jo Quist";
+    m_doc.SetModifiedFlag(true);
+    {
+        UniqueFile holder = testing_support::OpenExclusively(backup);
+        ASSERT_TRUE(holder);
+        EXPECT_FALSE(m_doc.OnSaveDocument(IndexPath().c_str()));
+    }
+    ASSERT_FALSE(m_boxes.Texts().empty());
+    EXPECT_EQ(m_boxes.Texts().back().rfind("Failed to save document.\n", 0), 0u);
+    EXPECT_NE(m_boxes.Texts().back().find("sc.idx.bak"), std::string::npos) << m_boxes.Texts().back();
+    EXPECT_EQ(ReadFileBytes(IndexPath()), second);
+    EXPECT_EQ(ReadFileBytes(backup), first);
+    EXPECT_TRUE(m_doc.IsModified());
+
+    ASSERT_TRUE(m_doc.OnSaveDocument(IndexPath().c_str()));  // replaced on each save
+    EXPECT_EQ(ReadFileBytes(backup), second);
+
+    // A file saved for the first time has nothing to keep.
+    const std::string fresh = m_dir.Path() + "\\fresh.idx";
+    ASSERT_TRUE(m_doc.OnSaveDocument(fresh.c_str()));
+    EXPECT_EQ(GetFileAttributesA((fresh + ".bak").c_str()), INVALID_FILE_ATTRIBUTES);
+}

@@ -51,6 +51,7 @@ protected:
         }
         m_new = ReadFileBytes(copy);
         DeleteFileA(copy.c_str());
+        DeleteFileA(BackupPathFor(copy).c_str());
         Edit();
         ASSERT_NE(m_new, m_old);
     }
@@ -62,6 +63,9 @@ protected:
     std::string Folder() const { return m_dir.Path() + "\\Scenarios"; }
     std::string IndexPath() const { return Folder() + "\\sc.idx"; }
     std::set<std::string> UntouchedFolder() const { return {"pine.sc4", "sc.idx"}; }
+    std::set<std::string> FolderWithBackup() const { return {"pine.sc4", "sc.idx", "sc.idx.bak"}; }
+    // The steps of keeping the backup come first: reading the index, then saving the copy.
+    static constexpr size_t kBackupSteps = 7;
 
     testing_support::TempDir m_dir;
     testing_support::MessageBoxCapture m_boxes{IDOK};
@@ -71,7 +75,8 @@ protected:
 };
 
 TEST_F(SaveFaultTest, ASaveTakesEveryStepThroughTheSeam) {
-    const std::vector<std::string> expected = {"check", "create", "write", "flush", "close", "replace"};
+    const std::vector<std::string> expected = {"backup", "check", "create", "write", "flush", "close", "replace",
+                                               "check",  "create", "write", "flush", "close", "replace"};
     EXPECT_EQ(m_operations, expected);
 }
 
@@ -87,7 +92,12 @@ TEST_F(SaveFaultTest, EachFailingOperationLeavesTheOldIndexAndSaysWhy) {
         EXPECT_EQ(m_boxes.Texts().back(), "Failed to save document.\nDisk is full.");
         EXPECT_TRUE(m_doc.IsModified());
         EXPECT_EQ(ReadFileBytes(IndexPath()), m_old);
-        EXPECT_EQ(FilesIn(Folder()), UntouchedFolder());
+        // A failure while the backup is made stops everything; after it, the backup stays.
+        EXPECT_EQ(FilesIn(Folder()), n <= kBackupSteps ? UntouchedFolder() : FolderWithBackup());
+        if (n > kBackupSteps) {
+            EXPECT_EQ(ReadFileBytes(IndexPath() + ".bak"), m_old);
+        }
+        DeleteFileA((IndexPath() + ".bak").c_str());
     }
 }
 
@@ -111,11 +121,13 @@ TEST_F(SaveFaultTest, AKillBeforeAnyOperationLeavesAWholeIndexAndAHarmlessLeftov
         EXPECT_EQ(FilesIn(Folder(), "*.sc4"), std::set<std::string>{"pine.sc4"});
         EXPECT_EQ(FilesIn(Folder(), "*.idx"), std::set<std::string>{"sc.idx"});
 
-        // The next save takes over whatever the killed one left, and leaves nothing behind.
+        // The next save takes over whatever the killed one left, and leaves only the backup.
         EXPECT_TRUE(m_doc.IsModified());
         ASSERT_TRUE(m_doc.OnSaveDocument(IndexPath().c_str()));
         EXPECT_EQ(ReadFileBytes(IndexPath()), m_new);
-        EXPECT_EQ(FilesIn(Folder()), UntouchedFolder());
+        EXPECT_EQ(ReadFileBytes(IndexPath() + ".bak"), m_old);
+        EXPECT_EQ(FilesIn(Folder()), FolderWithBackup());
+        DeleteFileA((IndexPath() + ".bak").c_str());
         Edit();
     }
 }
@@ -129,7 +141,8 @@ TEST_F(SaveFaultTest, ATargetNameNearTheLengthLimitStillSaves) {
     ASSERT_TRUE(WriteFileBytes(target, m_old));
     EXPECT_TRUE(m_doc.OnSaveDocument(target.c_str()));
     EXPECT_EQ(ReadFileBytes(target), m_new);
-    EXPECT_EQ(FilesIn(folder), std::set<std::string>{"sc.idx"});
+    EXPECT_EQ(ReadFileBytes(target + ".bak"), m_old);
+    EXPECT_EQ(FilesIn(folder), (std::set<std::string>{"sc.idx", "sc.idx.bak"}));
 }
 
 TEST_F(SaveFaultTest, ALeftoverTemporaryHeldByAnotherProgramFailsTheSaveNotTheIndex) {
