@@ -3,6 +3,7 @@
 // a host window.
 #include <windows.h>
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 inline double NowMs() {
@@ -14,6 +15,14 @@ inline double NowMs() {
     LARGE_INTEGER t;
     QueryPerformanceCounter(&t);
     return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(freq.QuadPart);
+}
+
+// One line per goal, "goal: what | measured | goal | met", which scripts/bench.sh gathers into
+// its table; smaller is better for every measure.
+inline void ReportGoal(const char* what, double measured, double goal, const char* unit = "x") {
+    std::printf("goal: %s | %.2f%s | <= %.2f%s | %s\n", what, measured, unit, goal, unit,
+                measured <= goal ? "met" : "MISSED");
+    std::fflush(stdout);
 }
 
 inline void Pump() {

@@ -40,6 +40,7 @@ void Compare(const char* name, Ours ours, Base base, double goal) {
     const double ratio = Median(ratios);
     std::printf("%-44s %9.1f ms  baseline %9.1f ms  ratio %5.2f  goal <= %.1f  %s\n", name, Median(oursMs),
                 Median(baseMs), ratio, goal, ratio <= goal ? "met" : "MISSED");
+    ReportGoal(name, ratio, goal);
 }
 
 HWND CreateHost() {
@@ -106,6 +107,7 @@ void SortBench() {
     std::printf("%-44s %9.1f ms  baseline %9.1f ms  ratio %5.2f  goal <= %.1f  %s\n",
                 "SortRowsByText 1,000,000 random 8-char texts", Median(ours), Median(base), ratio, 3.0,
                 ratio <= 3.0 ? "met" : "MISSED");
+    ReportGoal("SortRowsByText 1,000,000 rows / std::sort", ratio, 3.0);
 }
 
 void SaveLoadBench(HWND host) {

@@ -2,6 +2,7 @@
 // unindexed scenario files, against reading and decoding the same files without any grid.
 // Also prints the process's peak memory after fills with 50 and with 200 unindexed files.
 #include "app/TolvaApp.h"
+#include "bench/BenchSupport.h"
 #include "framework/DocTemplate.h"
 #include "index/ScenarioFile.h"
 #include "index/TolvaDoc.h"
@@ -45,11 +46,6 @@ gamegen::GameSpec BenchGame(int unindexed) {
         game.scenarios.push_back(s);
     }
     return game;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 double PeakMegabytes() {
@@ -103,6 +99,8 @@ void Run(int unindexed, int repeats) {
                 "rows %d, peak memory %.1f MB\n",
                 unindexed, Median(fills), Median(decodes), Median(shares), repeats, view->m_grid.GetRowCount(),
                 PeakMegabytes());
+    const std::string what = "grid share of a fill, " + std::to_string(unindexed) + " unindexed files";
+    ReportGoal(what.c_str(), Median(shares), 15.0, "%");
 }
 
 }  // namespace

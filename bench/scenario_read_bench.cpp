@@ -91,6 +91,8 @@ bool CompareOn(const std::string& path, size_t textureBytes) {
     std::printf("  read + memcpy : %8.1f us per file (best %.1f)\n", Median(baseline) * 1e6,
                 *std::min_element(baseline.begin(), baseline.end()) * 1e6);
     std::printf("  ratio         : %8.2f median of rounds (goal <= 1.20)\n", Median(ratios));
+    const std::string what = "scenario file read, " + std::to_string(coded.size() / 1024) + " KB / read + memcpy";
+    ReportGoal(what.c_str(), Median(ratios), 1.20);
     return true;
 }
 

@@ -110,6 +110,8 @@ int main() {
     }
     std::printf("flatness, 100k / 1k selected rows: growing %.2f, shrinking %.2f (goal <= 2)\n",
                 growAt[2] / growAt[0], shrinkAt[2] / shrinkAt[0]);
+    ReportGoal("one-row selection step, 100k / 1k rows, growing", growAt[2] / growAt[0], 2.0);
+    ReportGoal("one-row selection step, 100k / 1k rows, shrinking", shrinkAt[2] / shrinkAt[0], 2.0);
     std::printf("selection counts after the drags: %s\n", grownRight && shrunkRight ? "right" : "WRONG");
     grid->SetMouseMode(CGridCtrl::MouseIdle);
     grid.reset();

@@ -28,6 +28,19 @@ else
     done
     sleep 1
     import -display "$DISPLAY" -window root "$shot"
-    kill "$pid" 2>/dev/null || true
     echo "Screenshot: $shot"
+    # With TOLVA_SCREENSHOT_DIR set, also the main window alone and its About box (the README's).
+    if [ -n "${TOLVA_SCREENSHOT_DIR:-}" ]; then
+        main=$(xdotool search --name '^Ridgeplan' | head -n 1)
+        import -display "$DISPLAY" -window "$main" "$TOLVA_SCREENSHOT_DIR/main-window.png"
+        xdotool key alt+h; sleep 0.5; xdotool key a
+        for _ in $(seq 1 25); do
+            sleep 0.2
+            about=$(xdotool search --name '^About Tolva' 2>/dev/null | head -n 1) && [ -n "$about" ] && break
+        done
+        sleep 0.5
+        [ -n "${about:-}" ] && import -display "$DISPLAY" -window "$about" "$TOLVA_SCREENSHOT_DIR/about-box.png"
+        echo "Screenshots: $TOLVA_SCREENSHOT_DIR/main-window.png $TOLVA_SCREENSHOT_DIR/about-box.png"
+    fi
+    kill "$pid" 2>/dev/null || true
 fi
