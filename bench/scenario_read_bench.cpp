@@ -32,19 +32,35 @@ void ReadThroughScenarioFile(const std::string& path) {
     g_sink = g_sink + static_cast<unsigned>(file.GetSlotNumber()) + static_cast<unsigned char>(file.GetScenarioName()[0]);
 }
 
-void ReadAndCopy(const std::string& path, const unsigned char* image) {
+// The file's bytes in a buffer of their own, as the reader has them.
+std::vector<unsigned char> ReadWhole(const std::string& path) {
+    std::vector<unsigned char> buffer;
     HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return;
+    if (handle == INVALID_HANDLE_VALUE) return buffer;
     LARGE_INTEGER length{};
     GetFileSizeEx(handle, &length);
-    std::unique_ptr<unsigned char[]> buffer(new unsigned char[static_cast<size_t>(length.QuadPart)]);
+    buffer.resize(static_cast<size_t>(length.QuadPart));
     DWORD read = 0;
-    ReadFile(handle, buffer.get(), static_cast<DWORD>(length.QuadPart), &read, nullptr);
+    ReadFile(handle, buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr);
     CloseHandle(handle);
-    std::unique_ptr<unsigned char[]> copy(new unsigned char[kScenarioImageSize + 1]);
-    std::memcpy(copy.get(), image, kScenarioImageSize);
-    g_sink = g_sink + buffer[read / 2] + copy[kScenarioSlotOffset];
+    return buffer;
+}
+
+// The baseline: reading the file and summing its bytes.
+void ReadAndSum(const std::string& path) {
+    const std::vector<unsigned char> bytes = ReadWhole(path);
+    unsigned sum = 0;
+    for (unsigned char b : bytes) sum += b;
+    g_sink = g_sink + sum;
+}
+
+// What reading cost before: the file's runs expanded into the whole image.
+void ReadAndDecodeWholeImage(const std::string& path) {
+    const std::vector<unsigned char> bytes = ReadWhole(path);
+    std::unique_ptr<unsigned char[]> image(new unsigned char[kScenarioImageBufferSize]);
+    const ScenarioDecode decode = DecodeScenarioImage(bytes.data(), bytes.size(), image.get());
+    g_sink = g_sink + static_cast<unsigned>(ScenarioSlotNumber(decode, image.get()));
 }
 
 template <class Work>
@@ -70,29 +86,32 @@ bool CompareOn(const std::string& path, size_t textureBytes) {
     }
     {
         const CScenarioFile check(path.c_str());
-        if (check.GetSlotNumber() != 42 || std::memcmp(check.m_pImage.get(), image.data(), kScenarioImageSize) != 0) {
+        if (check.GetSlotNumber() != 42 || 
+            std::memcmp(check.m_pFields.get(), image.data() + kScenarioFieldsOffset, kScenarioImageSize - kScenarioFieldsOffset) != 0) {
             std::fprintf(stderr, "the reader does not give back the image\n");
             return false;
         }
     }
 
-    // Rounds alternate the two, and each round's ratio is taken on its own, so that
-    // load from other programs hits both sides alike.
-    std::vector<double> reader, baseline, ratios;
+    // Rounds alternate the three, and each round's ratios are taken on their own, so that
+    // load from other programs hits every side alike.
+    std::vector<double> reader, baseline, whole, ratios, againstWhole;
     for (int round = 0; round < kRounds; ++round) {
         reader.push_back(TimeRound([&] { ReadThroughScenarioFile(path); }));
-        baseline.push_back(TimeRound([&] { ReadAndCopy(path, image.data()); }));
+        baseline.push_back(TimeRound([&] { ReadAndSum(path); }));
+        whole.push_back(TimeRound([&] { ReadAndDecodeWholeImage(path); }));
         ratios.push_back(reader.back() / baseline.back());
+        againstWhole.push_back(reader.back() / whole.back());
     }
 
     std::printf("scenario file: %zu bytes coded, image %zu bytes\n", coded.size(), kScenarioImageSize);
-    std::printf("  CScenarioFile : %8.1f us per file (median of %d rounds x %d; best %.1f)\n", Median(reader) * 1e6,
-                kRounds, kReadsPerRound, *std::min_element(reader.begin(), reader.end()) * 1e6);
-    std::printf("  read + memcpy : %8.1f us per file (best %.1f)\n", Median(baseline) * 1e6,
-                *std::min_element(baseline.begin(), baseline.end()) * 1e6);
-    std::printf("  ratio         : %8.2f median of rounds (goal <= 1.20)\n", Median(ratios));
-    const std::string what = "scenario file read, " + std::to_string(coded.size() / 1024) + " KB / read + memcpy";
-    ReportGoal(what.c_str(), Median(ratios), 1.20);
+    std::printf("  CScenarioFile       : %8.1f us per file (median of %d rounds x %d; best %.1f)\n",
+                Median(reader) * 1e6, kRounds, kReadsPerRound, *std::min_element(reader.begin(), reader.end()) * 1e6);
+    std::printf("  read + sum          : %8.1f us per file\n", Median(baseline) * 1e6);
+    std::printf("  read + whole image  : %8.1f us per file\n", Median(whole) * 1e6);
+    const std::string size = std::to_string(coded.size() / 1024) + " KB";
+    ReportGoal(("scenario file read, " + size + " / read + sum").c_str(), Median(ratios), 1.30);
+    ReportGoal(("scenario file read, " + size + " / whole-image decode").c_str(), Median(againstWhole), 1.0 / 3.0);
     return true;
 }
 

@@ -113,6 +113,17 @@ std::string CheckScenarioBytes(const unsigned char* data, size_t n) {
         const bool agree = decode.computedChecksum == decode.storedChecksum;
         if (slot != (agree ? claimed : -claimed)) return "slot is not the claimed byte signed by the checksums";
     }
+    // The reader expands only the image's tail; everything it answers must be the full decode's.
+    unsigned char* fields = ScratchBuffer(3);
+    std::memset(fields, 0x5A, kScenarioFieldsBufferSize);  // what an earlier file left
+    const ScenarioDecode quick = DecodeScenarioFields(data, n, fields);
+    if (quick.computedChecksum != decode.computedChecksum || quick.storedChecksum != decode.storedChecksum ||
+        quick.wellFormed != decode.wellFormed)
+        return "the tail reader's checks differ from the full decode";
+    if (std::memcmp(fields, image + kScenarioFieldsOffset, kScenarioFieldsBufferSize) != 0)
+        return "the tail reader's bytes differ from the full image's tail";
+    if (ScenarioFieldsSlotNumber(quick, fields) != slot) return "the tail reader's slot differs";
+
     const char* name = ScenarioNameText(image);
     const char* winner = ScenarioWinnerText(image);
     if (!std::memchr(name, 0, kScenarioImageBufferSize - kScenarioNameOffset)) return "name does not end in the image";

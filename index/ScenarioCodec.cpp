@@ -208,6 +208,34 @@ DecodeResult DecodeRuns(unsigned char* destination, const unsigned char* source,
     return result;
 }
 
+DecodeResult DecodeRunsTail(unsigned char* destination, const unsigned char* source, size_t length,
+                            size_t capacity, size_t tailStart) {
+    DecodeResult result;
+    if (length < kChecksumSize) return result;  // TooShort
+    const size_t payloadEnd = length - kChecksumSize;
+    result = StartResult(source, payloadEnd);
+    size_t p = 0;
+    size_t w = 0;
+    while (p < payloadEnd) {
+        const int control = static_cast<signed char>(source[p]);
+        const size_t available = payloadEnd - p - 1;  // payload bytes after the control byte
+        const bool literal = control >= 0;
+        const size_t count = literal ? static_cast<size_t>(control) + 1 : static_cast<size_t>(1 - control);
+        if (literal ? count > available : available < 1) { result.status = DecodeStatus::SourceOverrun; break; }
+        if (count > capacity - w) { result.status = DecodeStatus::DestinationOverrun; break; }
+        if (w + count > tailStart) {
+            const size_t skip = w < tailStart ? tailStart - w : 0;
+            unsigned char* out = destination + (w + skip - tailStart);
+            if (literal) std::memcpy(out, source + p + 1 + skip, count - skip);
+            else std::memset(out, source[p + 1], count - skip);
+        }
+        p += literal ? count + 1 : 2;
+        w += count;
+    }
+    result.bytesWritten = w;
+    return result;
+}
+
 DecodeResult DecodeRunsAndChecksum(unsigned char* destination, const unsigned char* source, size_t length,
                                    size_t capacity, ChecksumSign sign, uint32_t& checksum) {
     const size_t payloadEnd = length >= kChecksumSize ? length - kChecksumSize : 0;

@@ -40,22 +40,22 @@ FileBytes ReadWholeFile(UniqueFile& file) {
 
 }  // namespace
 
-CScenarioFile::CScenarioFile(const char* path) : m_pImage(new unsigned char[kScenarioImageBufferSize]) {
-    unsigned char* image = m_pImage.get();
+CScenarioFile::CScenarioFile(const char* path) : m_pFields(new unsigned char[kScenarioFieldsBufferSize]) {
+    unsigned char* fields = m_pFields.get();
     UniqueFile file(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
-        ClearScenarioImage(image);
+        ClearScenarioFields(fields);
         return;
     }
     m_bOpened = 1;
 
     const FileBytes bytes = ReadWholeFile(file);
     if (bytes.tooLarge) {
-        ClearScenarioImage(image);
+        ClearScenarioFields(fields);
         return;
     }
-    const ScenarioDecode decoded = DecodeScenarioImage(bytes.data.get(), bytes.size, image);
+    const ScenarioDecode decoded = DecodeScenarioFields(bytes.data.get(), bytes.size, fields);
     m_nComputedChecksum = decoded.computedChecksum;
     m_nStoredChecksum = decoded.storedChecksum;
     m_bWellFormed = decoded.wellFormed;
@@ -63,13 +63,13 @@ CScenarioFile::CScenarioFile(const char* path) : m_pImage(new unsigned char[kSce
 
 int CScenarioFile::GetSlotNumber() const {
     if (!m_bOpened) return kInvalidSlot;
-    return ScenarioSlotNumber({m_nComputedChecksum, m_nStoredChecksum, m_bWellFormed}, m_pImage.get());
+    return ScenarioFieldsSlotNumber({m_nComputedChecksum, m_nStoredChecksum, m_bWellFormed}, m_pFields.get());
 }
 
 const char* CScenarioFile::GetScenarioName() const {
-    return ScenarioNameText(m_pImage.get());
+    return FieldsNameText(m_pFields.get());
 }
 
 const char* CScenarioFile::GetWinnerName() const {
-    return ScenarioWinnerText(m_pImage.get());
+    return FieldsWinnerText(m_pFields.get());
 }

@@ -1,5 +1,5 @@
-// Reads one scenario file (.sc4): checks its checksum, expands its runs into the
-// scenario image and answers which slot it claims, its name and its winner.
+// Reads one scenario file (.sc4): checks its checksum and its runs and answers which slot it
+// claims, its name and its winner, expanding only the part of the image those come from.
 // All the work is done by the constructor; callers test m_bOpened afterwards.
 #pragma once
 
@@ -23,9 +23,9 @@ public:
     const char* GetScenarioName() const;
     const char* GetWinnerName() const;
 
-    // kScenarioImageSize bytes plus one NUL guard, so texts always end inside it.
-    // Bytes the runs do not reach are zero.
-    std::unique_ptr<unsigned char[]> m_pImage;
+    // The image from kScenarioFieldsOffset to its end plus one NUL guard, so texts always end
+    // inside it (kScenarioFieldsBufferSize bytes). Bytes the runs do not reach are zero.
+    std::unique_ptr<unsigned char[]> m_pFields;
     int m_bOpened = 0;                 // nonzero when the file could be opened
     uint32_t m_nComputedChecksum = 0;  // over the payload, sign minus
     uint32_t m_nStoredChecksum = 0;    // the file's last four bytes
