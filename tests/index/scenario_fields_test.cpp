@@ -14,10 +14,10 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 Bytes Generated(unsigned char slot, const std::string& name, bool good, size_t texture) {
-    gamegen::ScenarioFileSpec spec{"x.sc4", slot, name, "Some Winner", good};
-    spec.textureBytes = texture;
-    spec.textureSeed = slot + 7u;
-    return gamegen::CodeScenarioFile(gamegen::BuildScenarioImage(spec), good);
+    gamegen::ScenarioFileSpec scenario{"x.sc4", slot, name, "Some Winner", good};
+    scenario.textureBytes = texture;
+    scenario.textureSeed = slot + 7u;
+    return gamegen::CodeScenarioFile(gamegen::BuildScenarioImage(scenario), good);
 }
 
 std::vector<Bytes> Files() {
