@@ -1,8 +1,10 @@
 // How much of filling the index view is the grid's own work: a fill of the 128 slots plus N
-// unindexed scenario files, against reading and decoding the same files without any grid.
-// Also prints the process's peak memory after fills with 50 and with 200 unindexed files.
+// unindexed scenario files, against reading the same files without any grid. Also prints the
+// process's peak memory after fills with 50 and with 200 unindexed files, and how much faster the
+// files are read than with the whole image expanded, as they were before.
 #include "app/TolvaApp.h"
 #include "bench/BenchSupport.h"
+#include "bench/WholeImageRead.h"
 #include "framework/DocTemplate.h"
 #include "index/ScenarioFile.h"
 #include "index/TolvaDoc.h"
@@ -55,12 +57,13 @@ double PeakMegabytes() {
     return counters.PeakPagefileUsage / (1024.0 * 1024.0);
 }
 
-// Reads and decodes every file the fill reads, the way the fill reads them, without a grid.
-double DecodeOnlySeconds(const std::string& scenarios, const gamegen::GameSpec& game) {
+// Reads every file the fill reads, without a grid: the way the fill reads them, or the way they
+// were read before, with the whole image expanded.
+double DecodeOnlySeconds(const std::string& scenarios, const gamegen::GameSpec& game, bool wholeImage = false) {
     auto start = Clock::now();
     for (const auto& s : game.scenarios) {
-        CScenarioFile file((scenarios + "\\" + s.file).c_str());
-        volatile int slot = file.GetSlotNumber();
+        const std::string path = scenarios + "\\" + s.file;
+        volatile int slot = wholeImage ? ReadSlotThroughWholeImage(path) : CScenarioFile(path.c_str()).GetSlotNumber();
         (void)slot;
     }
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -84,16 +87,21 @@ void Run(int unindexed, int repeats) {
     auto* view = static_cast<CTolvaView*>(app.GetDocTemplate()->GetDocument()->m_pView);
 
     // Paired rounds, alternating which goes first; the median resists a busy machine.
-    std::vector<double> fills, decodes, shares;
+    const std::string scenarios = dir.Path() + "\\Scenarios";
+    std::vector<double> fills, decodes, shares, wholes, speedups, fillsBefore;
     for (int i = 0; i < repeats; ++i) {
-        double decode = i % 2 ? DecodeOnlySeconds(dir.Path() + "\\Scenarios", game) : 0;
+        double decode = i % 2 ? DecodeOnlySeconds(scenarios, game) : 0;
         auto start = Clock::now();
         view->OnInitialUpdate();
         double fill = std::chrono::duration<double>(Clock::now() - start).count();
-        if (i % 2 == 0) decode = DecodeOnlySeconds(dir.Path() + "\\Scenarios", game);
+        if (i % 2 == 0) decode = DecodeOnlySeconds(scenarios, game);
+        const double whole = DecodeOnlySeconds(scenarios, game, true);
         fills.push_back(fill);
         decodes.push_back(decode);
         shares.push_back(100.0 * (fill - decode) / fill);
+        wholes.push_back(whole);
+        speedups.push_back(decode / whole);
+        fillsBefore.push_back(fill - decode + whole);  // the same grid work, the files read whole
     }
     std::printf("%3d unindexed files: fill %.3f s, decode only %.3f s, grid share %.1f %% (median of %d; goal < 15 %%), "
                 "rows %d, peak memory %.1f MB\n",
@@ -101,6 +109,16 @@ void Run(int unindexed, int repeats) {
                 PeakMegabytes());
     const std::string what = "grid share of a fill, " + std::to_string(unindexed) + " unindexed files";
     ReportGoal(what.c_str(), Median(shares), 15.0, "%");
+    std::printf("    the fill's %zu files: read %.3f s, read with the whole image %.3f s; the fill with the whole "
+                "image would take %.3f s, %.1f times this one\n",
+                game.scenarios.size(), Median(decodes), Median(wholes), Median(fillsBefore),
+                Median(fillsBefore) / Median(fills));
+    if (unindexed == 200) {
+        ReportGoal("reading a fill's files / reading them with the whole image", Median(speedups), 1.0 / 3.0);
+        std::vector<double> fillRatios;
+        for (size_t i = 0; i < fills.size(); ++i) fillRatios.push_back(fills[i] / fillsBefore[i]);
+        ReportGoal("a fill / the same fill reading the whole image", Median(fillRatios), 1.0 / 3.0);
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "index/IndexEntry.h"
 #include "index/ScenarioCodec.h"
 #include "index/ScenarioImage.h"
+#include "index/ScenarioScan.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ bool AllZero(const unsigned char* p, size_t n) {
 
 // Buffers too big for the stack, made once per process.
 unsigned char* ScratchBuffer(int which) {
-    static std::unique_ptr<unsigned char[]> buffers[4];
+    static std::unique_ptr<unsigned char[]> buffers[3];
     if (!buffers[which]) buffers[which].reset(new unsigned char[2 * kScenarioImageBufferSize + 16]);
     return buffers[which].get();
 }
@@ -113,16 +114,19 @@ std::string CheckScenarioBytes(const unsigned char* data, size_t n) {
         const bool agree = decode.computedChecksum == decode.storedChecksum;
         if (slot != (agree ? claimed : -claimed)) return "slot is not the claimed byte signed by the checksums";
     }
-    // The reader expands only the image's tail; everything it answers must be the full decode's.
-    unsigned char* fields = ScratchBuffer(3);
-    std::memset(fields, 0x5A, kScenarioFieldsBufferSize);  // what an earlier file left
-    const ScenarioDecode quick = DecodeScenarioFields(data, n, fields);
-    if (quick.computedChecksum != decode.computedChecksum || quick.storedChecksum != decode.storedChecksum ||
-        quick.wellFormed != decode.wellFormed)
-        return "the tail reader's checks differ from the full decode";
-    if (std::memcmp(fields, image + kScenarioFieldsOffset, kScenarioFieldsBufferSize) != 0)
-        return "the tail reader's bytes differ from the full image's tail";
-    if (ScenarioFieldsSlotNumber(quick, fields) != slot) return "the tail reader's slot differs";
+    // The reader's scan keeps only the texts and the slot byte; everything it answers must be the
+    // full decode's, whatever pieces the bytes come in (cut by the data's own length here).
+    const size_t pieces[] = {n ? n : 1, 1 + n % 131, 1 + n % 4093};
+    for (size_t piece : pieces) {
+        if (piece == 1 && n > 20000) continue;
+        const ScenarioFields scan = ScanScenarioBytes(data, n, piece, piece < 600 ? CScenarioScan::kMinBufferSize : 8192);
+        if (scan.decode.computedChecksum != decode.computedChecksum ||
+            scan.decode.storedChecksum != decode.storedChecksum || scan.decode.wellFormed != decode.wellFormed)
+            return "the scan's checks differ from the full decode";
+        if (scan.SlotNumber() != slot || scan.slotByte != image[kScenarioSlotOffset]) return "the scan's slot differs";
+        if (scan.name != ScenarioNameText(image) || scan.winner != ScenarioWinnerText(image))
+            return "the scan's texts differ from the full image's";
+    }
 
     const char* name = ScenarioNameText(image);
     const char* winner = ScenarioWinnerText(image);

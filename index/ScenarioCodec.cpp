@@ -2,15 +2,12 @@
 
 #include <cstring>
 
-#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
-#include <emmintrin.h>
-#endif
-
+#include "index/ChecksumBlocks.h"
 #include "index/IndexEntry.h"
 
 namespace {
 
-inline uint32_t RotateLeft(uint32_t x, unsigned n) { return (x << n) | (x >> (32 - n)); }
+using checksum_blocks::RotateLeft;
 inline uint32_t RotateRight(uint32_t x, unsigned n) { return (x >> n) | (x << (32 - n)); }
 
 constexpr size_t kWinnerTextMax = kWinnerWidth - 1;  // the 32nd byte is never written
@@ -25,87 +22,9 @@ std::string ReadFieldText(const unsigned char* field, size_t width) {
 
 namespace {
 
-// One step of the checksum: add into the low byte (its carry dropped), rotate by 3.
-inline uint32_t ChecksumStep(uint32_t s, unsigned char b) {
-    return RotateLeft((s & 0xFFFFFF00u) | static_cast<uint8_t>(s + b), 3);
-}
+using namespace checksum_blocks;
 
-uint32_t ChecksumBytewise(uint32_t s, const unsigned char* data, size_t len) {
-    for (size_t i = 0; i < len; ++i) s = ChecksumStep(s, data[i]);
-    return s;
-}
-
-#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
-#define TOLVA_SSE2_PATHS 1
-
-bool HasSse2() {
-    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("sse2"));
-    return has;
-}
-
-// The checksum eight bytes at a time. Let L[j] be the low byte right after byte j is
-// added. The rotation moves L[j]'s bits 0..4 into bits 3..7 of the next low byte and
-// its bits 5..7 into the high bits, where they come round into bits 0..2 nine steps
-// later. So, modulo 256:
-//     L[j] = 8 L[j-1] + c[j],  c[j] = (L[j-9] >> 5) + b[j]
-//          = 64 c[j-2] + 8 c[j-1] + c[j]        (512 L[j-3] vanishes)
-// and eight consecutive L follow from the ten c before them, which need only L values
-// at least nine bytes back: one vector step per eight bytes instead of eight dependent
-// scalar steps. The accumulator is put together again from the last sixteen L.
-constexpr size_t kChecksumHead = 8;  // bytes done one by one to fill the history
-
-// Where the block-wise checksum stands: L[k-16] .. L[k-1] and k.
-struct ChecksumCursor {
-    __m128i recent;
-    size_t k;
-};
-
-// A block reads b[k-2] .. b[k+13]; true when those lie inside the first `limit` bytes.
-inline bool BlockFits(size_t k, size_t limit) { return k + 14 <= limit; }
-
-__attribute__((target("sse2"))) ChecksumCursor StartChecksumBlocks(const unsigned char* data) {
-    alignas(16) unsigned char history[16] = {};  // L before byte 0 is 0
-    uint32_t s = 0;
-    for (size_t j = 0; j < kChecksumHead; ++j) {
-        s = (s & 0xFFFFFF00u) | static_cast<uint8_t>(s + data[j]);
-        history[8 + j] = static_cast<unsigned char>(s);
-        s = RotateLeft(s, 3);
-    }
-    return {_mm_load_si128(reinterpret_cast<const __m128i*>(history)), kChecksumHead};
-}
-
-// L[k] .. L[k+7] from the sixteen before them.
-__attribute__((target("sse2"))) inline void ChecksumBlock(ChecksumCursor& cursor, const unsigned char* data) {
-    const __m128i low3 = _mm_set1_epi8(0x07);
-    const __m128i high2 = _mm_set1_epi8(static_cast<char>(0xC0));
-    const __m128i high5 = _mm_set1_epi8(static_cast<char>(0xF8));
-    // bytes i = 0..9: L[k-11+i] >> 5, then c[k-2+i]
-    const __m128i wrapped = _mm_and_si128(_mm_srli_epi16(_mm_srli_si128(cursor.recent, 5), 5), low3);
-    const __m128i c =
-        _mm_add_epi8(wrapped, _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + cursor.k - 2)));
-    // bytes i = 0..7: L[k+i] = 64 c[k+i-2] + 8 c[k+i-1] + c[k+i]
-    const __m128i times64 = _mm_and_si128(_mm_slli_epi16(c, 6), high2);
-    const __m128i times8 = _mm_and_si128(_mm_slli_epi16(_mm_srli_si128(c, 1), 3), high5);
-    const __m128i next = _mm_add_epi8(_mm_add_epi8(times64, _mm_srli_si128(c, 2)), times8);  // times8 is last ready
-    cursor.recent = _mm_unpacklo_epi64(_mm_srli_si128(cursor.recent, 8), next);
-    cursor.k += 8;
-}
-
-// The remaining blocks, then the accumulator from the last L and the last bytes one by one.
-__attribute__((target("sse2"))) uint32_t FinishChecksumBlocks(ChecksumCursor& cursor, const unsigned char* data,
-                                                              size_t len) {
-    while (BlockFits(cursor.k, len)) ChecksumBlock(cursor, data);
-    alignas(16) unsigned char history[16];
-    _mm_store_si128(reinterpret_cast<__m128i*>(history), cursor.recent);
-    // Low byte: L[k-1] rotated up by 3 over the bits of L[k-9] coming round; above it
-    // bits 5..7 of L[k-1], L[k-2], ... L[k-8], three bits each.
-    uint32_t s = ((static_cast<uint32_t>(history[15]) << 3) | (history[7] >> 5)) & 0xFFu;
-    for (unsigned i = 0; i < 8; ++i) s |= static_cast<uint32_t>(history[15 - i] >> 5) << (8 + 3 * i);
-    return ChecksumBytewise(s, data + cursor.k, len - cursor.k);
-}
-
-bool UseChecksumBlocks(size_t len) { return BlockFits(kChecksumHead, len) && HasSse2(); }
-
+#ifdef TOLVA_SSE2_PATHS
 // Room the fast loop needs after a run starts: a literal is copied as a fixed 128
 // bytes and a repeat filled as a fixed 144, so that no run needs a size-dependent
 // copy (a scenario has tens of thousands of short runs).
@@ -168,10 +87,6 @@ void DecodeRunsExact(unsigned char* destination, const unsigned char* source, si
     result.bytesWritten = w;
 }
 
-uint32_t ApplySign(uint32_t s, ChecksumSign sign) {
-    return sign == ChecksumSign::Minus ? s - kChecksumBias : s + kChecksumBias;
-}
-
 // The result for a file of at least four bytes before any run is looked at.
 DecodeResult StartResult(const unsigned char* source, size_t payloadEnd) {
     DecodeResult result;
@@ -205,34 +120,6 @@ DecodeResult DecodeRuns(unsigned char* destination, const unsigned char* source,
     if (HasSse2()) DecodeRunsFast(destination, source, payloadEnd, capacity, p, w, nullptr);
 #endif
     DecodeRunsExact(destination, source, payloadEnd, capacity, p, w, result);
-    return result;
-}
-
-DecodeResult DecodeRunsTail(unsigned char* destination, const unsigned char* source, size_t length,
-                            size_t capacity, size_t tailStart) {
-    DecodeResult result;
-    if (length < kChecksumSize) return result;  // TooShort
-    const size_t payloadEnd = length - kChecksumSize;
-    result = StartResult(source, payloadEnd);
-    size_t p = 0;
-    size_t w = 0;
-    while (p < payloadEnd) {
-        const int control = static_cast<signed char>(source[p]);
-        const size_t available = payloadEnd - p - 1;  // payload bytes after the control byte
-        const bool literal = control >= 0;
-        const size_t count = literal ? static_cast<size_t>(control) + 1 : static_cast<size_t>(1 - control);
-        if (literal ? count > available : available < 1) { result.status = DecodeStatus::SourceOverrun; break; }
-        if (count > capacity - w) { result.status = DecodeStatus::DestinationOverrun; break; }
-        if (w + count > tailStart) {
-            const size_t skip = w < tailStart ? tailStart - w : 0;
-            unsigned char* out = destination + (w + skip - tailStart);
-            if (literal) std::memcpy(out, source + p + 1 + skip, count - skip);
-            else std::memset(out, source[p + 1], count - skip);
-        }
-        p += literal ? count + 1 : 2;
-        w += count;
-    }
-    result.bytesWritten = w;
     return result;
 }
 

@@ -74,12 +74,6 @@ DecodeResult DecodeRuns(unsigned char* destination, const unsigned char* source,
 DecodeResult DecodeRunsAndChecksum(unsigned char* destination, const unsigned char* source, size_t length,
                                    size_t capacity, ChecksumSign sign, uint32_t& checksum);
 
-// DecodeRuns as far as checking and counting go, but only the bytes it produces from output
-// position tailStart on are written, to destination[position - tailStart]; capacity and
-// bytesWritten count from position 0 as in DecodeRuns.
-DecodeResult DecodeRunsTail(unsigned char* destination, const unsigned char* source, size_t length,
-                            size_t capacity, size_t tailStart);
-
 enum class RunKind { Literal, Repeat };
 
 struct RunChoice {

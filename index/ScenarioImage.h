@@ -1,6 +1,6 @@
-// The byte-level half of the scenario file reader: the bytes of a .sc4 file in, the
-// scenario image, its checksums and the slot it claims out. Portable; reading the
-// file is the caller's (CScenarioFile's) job.
+// The scenario image as a whole: the bytes of a .sc4 file in, the image, its checksums and the
+// slot it claims out. The reader itself does not make the image (see ScenarioScan); this is the
+// plain form its answers are measured and tested against. Portable.
 #pragma once
 
 #include <cstddef>
@@ -35,27 +35,8 @@ void ClearScenarioImage(unsigned char* image);
 // The claimed slot byte (0 .. 255) when the checksums agree, the negated byte when
 // they do not, kInvalidSlot when the file is not well-formed.
 int ScenarioSlotNumber(const ScenarioDecode& decode, const unsigned char* image);
-
-// The reader's answers come from the image's last bytes only: the winner's text, the name and
-// the slot byte all lie from the winner's offset on. A fields buffer holds that part of the
-// image and the NUL guard.
-constexpr size_t kScenarioFieldsOffset = kScenarioWinnerOffset;
-constexpr size_t kScenarioFieldsBufferSize = kScenarioImageBufferSize - kScenarioFieldsOffset;
-static_assert(kScenarioNameOffset > kScenarioFieldsOffset && kScenarioSlotOffset > kScenarioFieldsOffset,
-              "the fields lie in the image's tail");
-
-// DecodeScenarioImage's checks and checksums over the whole file, but only the image from
-// kScenarioFieldsOffset on is written, into fields (kScenarioFieldsBufferSize bytes): the
-// reader never spends time or memory on the map data before it.
-ScenarioDecode DecodeScenarioFields(const unsigned char* bytes, size_t n, unsigned char* fields);
-void ClearScenarioFields(unsigned char* fields);
-int ScenarioFieldsSlotNumber(const ScenarioDecode& decode, const unsigned char* fields);
-inline const char* FieldsNameText(const unsigned char* fields) {
-    return reinterpret_cast<const char*>(fields + (kScenarioNameOffset - kScenarioFieldsOffset));
-}
-inline const char* FieldsWinnerText(const unsigned char* fields) {
-    return reinterpret_cast<const char*>(fields + (kScenarioWinnerOffset - kScenarioFieldsOffset));
-}
+// The same for a slot byte taken from the image.
+int ScenarioSlotFrom(const ScenarioDecode& decode, unsigned char claimed);
 
 inline const char* ScenarioNameText(const unsigned char* image) {
     return reinterpret_cast<const char*>(image + kScenarioNameOffset);
