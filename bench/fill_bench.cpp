@@ -22,7 +22,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-gamegen::GameSpec BenchGame(int unindexed) {
+gamegen::GameSpec BenchGame(int unindexed, size_t textureBytes) {
     gamegen::GameSpec game;
     for (int slot = 0; slot < 128; ++slot) {
         std::string file = "slot" + std::to_string(slot) + ".sc4";
@@ -33,7 +33,7 @@ gamegen::GameSpec BenchGame(int unindexed) {
         s.slot = static_cast<unsigned char>(slot);
         s.name = name;
         s.winner = "Winner";
-        s.textureBytes = 200000;
+        s.textureBytes = textureBytes;
         s.textureSeed = static_cast<uint32_t>(slot + 1);
         game.scenarios.push_back(s);
     }
@@ -43,7 +43,7 @@ gamegen::GameSpec BenchGame(int unindexed) {
         s.slot = static_cast<unsigned char>(i % 256);
         s.name = "Extra Park " + std::to_string(i);
         s.winner = "Someone";
-        s.textureBytes = 200000;
+        s.textureBytes = textureBytes;
         s.textureSeed = static_cast<uint32_t>(1000 + i);
         game.scenarios.push_back(s);
     }
@@ -69,9 +69,20 @@ double DecodeOnlySeconds(const std::string& scenarios, const gamegen::GameSpec& 
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void Run(int unindexed, int repeats) {
+// The mean size of the game's scenario files, in KB.
+size_t MeanFileKilobytes(const std::string& scenarios, const gamegen::GameSpec& game) {
+    uint64_t total = 0;
+    for (const auto& s : game.scenarios) {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        if (GetFileAttributesExA((scenarios + "\\" + s.file).c_str(), GetFileExInfoStandard, &data))
+            total += data.nFileSizeLow;
+    }
+    return game.scenarios.empty() ? 0 : static_cast<size_t>(total / game.scenarios.size() / 1024);
+}
+
+void Run(int unindexed, int repeats, size_t textureBytes) {
     testing_support::TempDir dir;
-    gamegen::GameSpec game = BenchGame(unindexed);
+    gamegen::GameSpec game = BenchGame(unindexed, textureBytes);
     std::string error;
     if (!gamegen::WriteGame(dir.Path(), game, error)) {
         std::printf("cannot write the game: %s\n", error.c_str());
@@ -103,28 +114,33 @@ void Run(int unindexed, int repeats) {
         speedups.push_back(decode / whole);
         fillsBefore.push_back(fill - decode + whole);  // the same grid work, the files read whole
     }
-    std::printf("%3d unindexed files: fill %.3f s, decode only %.3f s, grid share %.1f %% (median of %d; goal < 15 %%), "
+    const size_t kilobytes = MeanFileKilobytes(scenarios, game);
+    std::printf("%3d unindexed files of %zu KB: fill %.3f s, decode only %.3f s, grid share %.1f %% (median of %d; goal < 15 %%), "
                 "rows %d, peak memory %.1f MB\n",
-                unindexed, Median(fills), Median(decodes), Median(shares), repeats, view->m_grid.GetRowCount(),
+                unindexed, kilobytes, Median(fills), Median(decodes), Median(shares), repeats, view->m_grid.GetRowCount(),
                 PeakMegabytes());
-    const std::string what = "grid share of a fill, " + std::to_string(unindexed) + " unindexed files";
+    const std::string files = std::to_string(unindexed) + " unindexed files of " + std::to_string(kilobytes) + " KB";
+    const std::string what = "grid share of a fill, " + files;
     ReportGoal(what.c_str(), Median(shares), 15.0, "%");
     std::printf("    the fill's %zu files: read %.3f s, read with the whole image %.3f s; the fill with the whole "
                 "image would take %.3f s, %.1f times this one\n",
                 game.scenarios.size(), Median(decodes), Median(wholes), Median(fillsBefore),
                 Median(fillsBefore) / Median(fills));
     if (unindexed == 200) {
-        ReportGoal("reading a fill's files / reading them with the whole image", Median(speedups), 1.0 / 3.0);
+        ReportGoal(("reading a fill's files / the whole image, " + files).c_str(), Median(speedups), 1.0 / 3.0);
         std::vector<double> fillRatios;
         for (size_t i = 0; i < fills.size(); ++i) fillRatios.push_back(fills[i] / fillsBefore[i]);
-        ReportGoal("a fill / the same fill reading the whole image", Median(fillRatios), 1.0 / 3.0);
+        ReportGoal(("a fill / the same fill reading the whole image, " + files).c_str(), Median(fillRatios), 1.0 / 3.0);
     }
 }
 
 }  // namespace
 
 int main() {
-    Run(50, 9);
-    Run(200, 9);
+    // Light parks, where opening each file is most of the cost, then parks of the size the read
+    // benchmark calls typical.
+    Run(50, 9, 200000);
+    Run(200, 9, 200000);
+    Run(200, 9, 1000000);
     return 0;
 }

@@ -54,7 +54,8 @@ struct ChecksumCursor {
     size_t k;
 };
 
-// A block reads b[k-2] .. b[k+13]; true when those lie inside the first `limit` bytes.
+// A block reads b[k-2] .. b[k+7]; true when those lie inside the first `limit` bytes, with room
+// to spare.
 inline bool BlockFits(size_t k, size_t limit) { return k + 14 <= limit; }
 
 __attribute__((target("sse2"))) inline ChecksumCursor StartChecksumBlocks(const unsigned char* data) {
@@ -79,10 +80,12 @@ __attribute__((target("sse2"))) inline void ChecksumBlock(ChecksumCursor& cursor
     const __m128i bits3to5 = _mm_set1_epi8(0x38);
     const __m128i bits6to7 = _mm_set1_epi8(static_cast<char>(0xC0));
     const __m128i bits3to7 = _mm_set1_epi8(static_cast<char>(0xF8));
-    // bytes i = 0..9: b[k-2+i]
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + cursor.k - 2));
-    const __m128i d = _mm_add_epi8(_mm_add_epi8(_mm_and_si128(_mm_slli_epi16(b, 6), bits6to7), _mm_srli_si128(b, 2)),
-                                   _mm_and_si128(_mm_slli_epi16(_mm_srli_si128(b, 1), 3), bits3to7));
+    // bytes i = 0..7: b[k-2+i], b[k-1+i], b[k+i]; three loads cost less than two byte shifts
+    const __m128i back2 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(data + cursor.k - 2));
+    const __m128i back1 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(data + cursor.k - 1));
+    const __m128i here = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(data + cursor.k));
+    const __m128i d = _mm_add_epi8(_mm_add_epi8(_mm_and_si128(_mm_slli_epi16(back2, 6), bits6to7), here),
+                                   _mm_and_si128(_mm_slli_epi16(back1, 3), bits3to7));
     // bytes i = 0..7: L[k-9+i] >> 5, (L[k-10+i] >> 5) << 3, (L[k-11+i] >> 5) << 6
     const __m128i& recent = cursor.recent;
     const __m128i from9 = _mm_and_si128(_mm_srli_epi16(_mm_srli_si128(recent, 7), 5), bits0to2);
