@@ -115,11 +115,17 @@ std::string CheckScenarioBytes(const unsigned char* data, size_t n) {
         if (slot != (agree ? claimed : -claimed)) return "slot is not the claimed byte signed by the checksums";
     }
     // The reader's scan keeps only the texts and the slot byte; everything it answers must be the
-    // full decode's, whatever pieces the bytes come in (cut by the data's own length here).
-    const size_t pieces[] = {n ? n : 1, 1 + n % 131, 1 + n % 4093};
-    for (size_t piece : pieces) {
+    // full decode's, whatever pieces the bytes come in (cut by the data's own length here), and
+    // with the checksum taken as without SSE2.
+    const struct {
+        size_t piece;
+        bool plain;
+    } cuttings[] = {{n ? n : 1, false}, {1 + n % 131, false}, {1 + n % 4093, true}};
+    for (const auto& cutting : cuttings) {
+        const size_t piece = cutting.piece;
         if (piece == 1 && n > 20000) continue;
-        const ScenarioFields scan = ScanScenarioBytes(data, n, piece, piece < 600 ? CScenarioScan::kMinBufferSize : 8192);
+        const ScenarioFields scan =
+            ScanScenarioBytes(data, n, piece, piece < 600 ? CScenarioScan::kMinBufferSize : 8192, cutting.plain);
         if (scan.decode.computedChecksum != decode.computedChecksum ||
             scan.decode.storedChecksum != decode.storedChecksum || scan.decode.wellFormed != decode.wellFormed)
             return "the scan's checks differ from the full decode";

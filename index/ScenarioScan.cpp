@@ -110,7 +110,7 @@ void CScenarioScan::TextCapture::Take(size_t w, size_t count, const unsigned cha
     }
 }
 
-CScenarioScan::CScenarioScan(uint64_t fileLength, size_t bufferSize)
+CScenarioScan::CScenarioScan(uint64_t fileLength, size_t bufferSize, bool plainChecksum)
     : m_capacity(std::max(bufferSize, kMinBufferSize)) {
     if (fileLength > kMaxScenarioFileSize) {
         m_refused = true;
@@ -121,7 +121,9 @@ CScenarioScan::CScenarioScan(uint64_t fileLength, size_t bufferSize)
     m_payloadEnd = m_length - kChecksumSize;
     m_buffer.reset(new unsigned char[m_capacity]);
 #ifdef TOLVA_SSE2_PATHS
-    m_blocks = UseChecksumBlocks(m_payloadEnd);
+    m_blocks = !plainChecksum && UseChecksumBlocks(m_payloadEnd);
+#else
+    (void)plainChecksum;
 #endif
 }
 
@@ -257,8 +259,9 @@ ScenarioFields CScenarioScan::Finish() {
     return fields;
 }
 
-ScenarioFields ScanScenarioBytes(const unsigned char* bytes, size_t n, size_t piece, size_t bufferSize) {
-    CScenarioScan scan(n, bufferSize);
+ScenarioFields ScanScenarioBytes(const unsigned char* bytes, size_t n, size_t piece, size_t bufferSize,
+                                 bool plainChecksum) {
+    CScenarioScan scan(n, bufferSize, plainChecksum);
     size_t given = 0;
     size_t room = 0;
     while (unsigned char* space = scan.Space(room)) {

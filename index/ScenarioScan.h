@@ -28,8 +28,9 @@ public:
     static constexpr size_t kMinBufferSize = 512;  // room for the longest run and what lags behind it
 
     // fileLength: the file's length in bytes. A file longer than kMaxScenarioFileSize is not
-    // looked at (no bytes are asked for), nor is one too short to hold a checksum.
-    explicit CScenarioScan(uint64_t fileLength, size_t bufferSize = kDefaultBufferSize);
+    // looked at (no bytes are asked for), nor is one too short to hold a checksum. plainChecksum
+    // takes the checksum a byte at a time, as on a processor without SSE2 (for tests).
+    explicit CScenarioScan(uint64_t fileLength, size_t bufferSize = kDefaultBufferSize, bool plainChecksum = false);
 
     CScenarioScan(const CScenarioScan&) = delete;
     CScenarioScan& operator=(const CScenarioScan&) = delete;
@@ -91,4 +92,4 @@ private:
 // A whole file in memory, handed to a scan `piece` bytes at a time.
 ScenarioFields ScanScenarioBytes(const unsigned char* bytes, size_t n,
                                  size_t piece = CScenarioScan::kDefaultBufferSize,
-                                 size_t bufferSize = CScenarioScan::kDefaultBufferSize);
+                                 size_t bufferSize = CScenarioScan::kDefaultBufferSize, bool plainChecksum = false);

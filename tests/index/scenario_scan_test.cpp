@@ -85,15 +85,18 @@ std::vector<Bytes> Files() {
 struct Cutting {
     size_t piece;
     size_t buffer;
+    bool plainChecksum;
 };
 
-// Pieces of one byte, of about a run, of odd sizes, and the whole buffer at once.
+// Pieces of one byte, of about a run, of odd sizes, and the whole buffer at once; and the
+// checksum as a processor without SSE2 takes it.
 const Cutting kCuttings[] = {
-    {CScenarioScan::kDefaultBufferSize, CScenarioScan::kDefaultBufferSize},
-    {1, CScenarioScan::kMinBufferSize},
-    {129, CScenarioScan::kMinBufferSize},
-    {130, 700},
-    {4093, 5000},
+    {CScenarioScan::kDefaultBufferSize, CScenarioScan::kDefaultBufferSize, false},
+    {1, CScenarioScan::kMinBufferSize, false},
+    {129, CScenarioScan::kMinBufferSize, false},
+    {130, 700, false},
+    {4093, 5000, false},
+    {4093, 5000, true},
 };
 
 }  // namespace
@@ -108,8 +111,10 @@ TEST(ScenarioScan, AnswersAsTheWholeImageDecoder) {
         const int slot = ScenarioSlotNumber(full, image.data());
         for (const Cutting& cutting : kCuttings) {
             if (cutting.piece == 1 && file.size() > 100000) continue;  // one byte at a time: small files suffice
-            SCOPED_TRACE("pieces of " + std::to_string(cutting.piece) + ", buffer " + std::to_string(cutting.buffer));
-            const ScenarioFields scan = ScanScenarioBytes(file.data(), file.size(), cutting.piece, cutting.buffer);
+            SCOPED_TRACE("pieces of " + std::to_string(cutting.piece) + ", buffer " + std::to_string(cutting.buffer) +
+                         (cutting.plainChecksum ? ", plain checksum" : ""));
+            const ScenarioFields scan =
+                ScanScenarioBytes(file.data(), file.size(), cutting.piece, cutting.buffer, cutting.plainChecksum);
             EXPECT_EQ(scan.decode.computedChecksum, full.computedChecksum);
             EXPECT_EQ(scan.decode.storedChecksum, full.storedChecksum);
             EXPECT_EQ(scan.decode.wellFormed, full.wellFormed);
