@@ -19,5 +19,5 @@ done
 echo
 echo "Goals (all from this run; each measure is a ratio or share against a baseline measured beside it)"
 grep '^goal: ' "$log" | sed 's/^goal: //' | awk -F' [|] ' '
-    BEGIN { printf "%-56s %10s %10s  %s\n", "measure", "measured", "goal", "result" }
-    { printf "%-56s %10s %10s  %s\n", $1, $2, $3, $4 }'
+    BEGIN { printf "%-76s %10s %10s  %s\n", "measure", "measured", "goal", "result" }
+    { printf "%-76s %10s %10s  %s\n", $1, $2, $3, $4 }'
