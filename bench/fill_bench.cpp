@@ -115,10 +115,10 @@ void Run(int unindexed, int repeats, size_t textureBytes) {
         fillsBefore.push_back(fill - decode + whole);  // the same grid work, the files read whole
     }
     const size_t kilobytes = MeanFileKilobytes(scenarios, game);
-    std::printf("%3d unindexed files of %zu KB: fill %.3f s, decode only %.3f s, grid share %.1f %% (median of %d; goal < 15 %%), "
-                "rows %d, peak memory %.1f MB\n",
-                unindexed, kilobytes, Median(fills), Median(decodes), Median(shares), repeats, view->m_grid.GetRowCount(),
-                PeakMegabytes());
+    std::printf("%3d unindexed files of %zu KB: fill %.3f s, decode only %.3f s, grid share %.1f %% "
+                "(median of %d; goal < 15 %%), rows %d, peak memory %.1f MB\n",
+                unindexed, kilobytes, Median(fills), Median(decodes), Median(shares), repeats,
+                view->m_grid.GetRowCount(), PeakMegabytes());
     const std::string files = std::to_string(unindexed) + " unindexed files of " + std::to_string(kilobytes) + " KB";
     const std::string what = "grid share of a fill, " + files;
     ReportGoal(what.c_str(), Median(shares), 15.0, "%");

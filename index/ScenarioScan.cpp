@@ -83,7 +83,8 @@ __attribute__((target("sse2"))) void StartBlocks(const unsigned char* buffer, un
     SaveCursor(StartChecksumBlocks(buffer), recent, k);
 }
 
-__attribute__((target("sse2"))) uint32_t FinishBlocks(const unsigned char* buffer, size_t limit, const unsigned char* recent, size_t k) {
+__attribute__((target("sse2"))) uint32_t FinishBlocks(const unsigned char* buffer, size_t limit,
+                                                     const unsigned char* recent, size_t k) {
     ChecksumCursor cursor = LoadCursor(recent, k);
     return FinishChecksumBlocks(cursor, buffer, limit);
 }

@@ -40,7 +40,7 @@ public:
     unsigned char* Space(size_t& room);
     // `count` bytes, at most the room Space gave, were put where it pointed.
     void Took(size_t count);
-    // The answers. Bytes not handed in count as zero, as a short read leaves them.
+    // The answers, once. Bytes not handed in count as zero, as a short read leaves them.
     ScenarioFields Finish();
 
 private:
