@@ -18,10 +18,6 @@ const char kWhatNow[] = "An empty index is shown instead. Use File > Open to ope
 
 }  // namespace
 
-std::string CTolvaApp::StartupIndexFile() {
-    return StartupIndexPath(ReadGameLocation());
-}
-
 std::string CTolvaApp::StartupIndexOrigin(const GameLocation& game) {
     if (!game.keyFound)
         return std::string("The index was looked for in the current folder, because ") + kSetupKeyName +

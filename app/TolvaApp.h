@@ -11,8 +11,6 @@ public:
     std::string OpenDialogFolder() const override;
 
     void OnAppAbout();
-    // The index opened when no file is named on the command line.
-    static std::string StartupIndexFile();
     // Where the start-up index was looked for, in the user's words.
     static std::string StartupIndexOrigin(const GameLocation& game);
 

@@ -2,27 +2,12 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
-// Keeps a module loaded for the duration of one query.
-class CLoadedModule {
-public:
-    explicit CLoadedModule(const char* name) : m_hModule(name ? LoadLibraryA(name) : nullptr) {}
-    ~CLoadedModule() { if (m_hModule) FreeLibrary(m_hModule); }
-    CLoadedModule(const CLoadedModule&) = delete;
-    CLoadedModule& operator=(const CLoadedModule&) = delete;
-    HMODULE Get() const { return m_hModule; }
-
-private:
-    HMODULE m_hModule;
-};
-
-}  // namespace
+#include "framework/Handles.h"
 
 bool CFileVersionReader::ReadFileVersion(const char* moduleName) {
     m_codePage = 1252;
     m_fixed = VS_FIXEDFILEINFO{};
-    CLoadedModule loaded(moduleName);
+    const UniqueModule loaded(moduleName ? LoadLibraryA(moduleName) : nullptr);  // loaded for this query
     HMODULE module = moduleName ? GetModuleHandleA(moduleName) : GetModuleHandleA(nullptr);
     if (!module) return false;
     char path[MAX_PATH + 1] = {};
@@ -63,7 +48,7 @@ std::string CFileVersionReader::GetVersionString(const char* key) const {
 }
 
 bool CFileVersionReader::GetDllVersion(const char* moduleName, DLLVERSIONINFO& info) const {
-    CLoadedModule loaded(moduleName);
+    const UniqueModule loaded(moduleName ? LoadLibraryA(moduleName) : nullptr);  // loaded for this query
     if (!loaded.Get()) return false;
     auto getVersion = reinterpret_cast<DLLGETVERSIONPROC>(
         reinterpret_cast<void*>(GetProcAddress(loaded.Get(), "DllGetVersion")));

@@ -316,7 +316,7 @@ bool CMenuBar::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& re
         return true;
     }
     case WM_LBUTTONDOWN: {
-        POINT pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        POINT pt = PointFromLParam(lParam);
         int hit = HitTest(pt);
         if (hit >= 0 && hit < GetButtonCount()) {
             OpenButtonMenu(hit);
@@ -329,7 +329,7 @@ bool CMenuBar::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& re
         result = 0;  // the toolbar's press-and-release behaviour does not apply to menu buttons
         return true;
     case WM_MOUSEMOVE: {
-        POINT pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        POINT pt = PointFromLParam(lParam);
         const bool moved = pt.x != m_ptLastMouse.x || pt.y != m_ptLastMouse.y;
         m_ptLastMouse = pt;
         if (m_state == kButtons) {

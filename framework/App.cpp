@@ -4,6 +4,7 @@
 #include "framework/FileDialogs.h"
 #include "framework/Handles.h"
 #include "framework/Resources.h"
+#include "framework/SafeSave.h"
 #include <commctrl.h>
 #include <cstdlib>
 
@@ -221,9 +222,7 @@ void CWinApp::OnFileNew() {
 
 std::string CWinApp::OpenDialogFolder() const {
     const CDocument* doc = m_pDocTemplate ? m_pDocTemplate->GetDocument() : nullptr;
-    const std::string path = doc ? doc->GetPathName() : std::string();
-    const size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    return doc ? FolderOf(doc->GetPathName()) : std::string();
 }
 
 void CWinApp::OnFileOpen() {

@@ -10,12 +10,16 @@ std::string FullPathName(const std::string& path) {
     return (n > 0 && n < sizeof buffer) ? std::string(buffer, n) : path;
 }
 
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
 std::string TemporaryPathFor(const std::string& fullPath) {
     std::string temp = fullPath + ".saving.tmp";
     if (temp.size() < MAX_PATH) return temp;
     // A target name near the length limit: one shorter name for the whole folder.
-    const size_t slash = fullPath.find_last_of("\\/");
-    return (slash == std::string::npos ? std::string() : fullPath.substr(0, slash + 1)) + "~tolva.tmp";
+    return FolderOf(fullPath) + "~tolva.tmp";
 }
 
 namespace {

@@ -10,6 +10,9 @@ class CArchive;
 // The absolute form of path (path itself when it cannot be formed).
 std::string FullPathName(const std::string& path);
 
+// The folder part of path up to and including its last separator; empty when it has none.
+std::string FolderOf(const std::string& path);
+
 // The temporary file a save of fullPath writes first: always the same name beside the target,
 // so that one left by a killed save is taken over by the next save of the same file (a target
 // whose name is too long for the suffix shares "~tolva.tmp" with its folder).

@@ -93,6 +93,12 @@ private:
     friend class CreationScope;
 };
 
+// The client point a mouse message carries in its lParam (signed: left of or above the window
+// it is negative).
+inline POINT PointFromLParam(LPARAM lParam) {
+    return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+}
+
 // Registers a window class of this module whose procedure is the platform's default (bound
 // windows get ours); answers its name. Registering the same name again is harmless.
 const char* RegisterWindowClass(const char* name, UINT style, HICON icon, HCURSOR cursor, HBRUSH background);

@@ -164,11 +164,6 @@ struct Entries {
     std::array<CIndexEntry*, kIndexSlotCount> pointers;
 };
 
-bool SameEntry(const CIndexEntry& a, const CIndexEntry& b) {
-    return a.m_nSlot == b.m_nSlot && a.m_strName == b.m_strName && a.m_strWinner == b.m_strWinner &&
-           a.m_strFile == b.m_strFile && a.m_nValue == b.m_nValue;
-}
-
 // Saves the block and loads the file into a block of other content: the same block must come back.
 std::string CheckSaveAndLoad(const IndexBlock& block, const char* what) {
     const std::vector<unsigned char> file = SaveIndexBlock(block);

@@ -10,10 +10,6 @@ namespace {
 const char kOleFailedText[] =
     "OLE initialization failed. Make sure that the OLE libraries are the correct version";
 
-POINT PointFromLParam(LPARAM lp) {
-    return POINT{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
-}
-
 }  // namespace
 
 bool CGridCtrl::RegisterGridClass() {

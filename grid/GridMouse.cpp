@@ -4,14 +4,6 @@
 #include "grid/GridCtrl.h"
 #include <algorithm>
 
-namespace {
-
-POINT PointFromLParam(LPARAM lp) {
-    return POINT{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
-}
-
-}  // namespace
-
 bool CGridCtrl::OnMouseMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     static const MessageEntry<CGridCtrl> kMessages[] = {
         {WM_LBUTTONDOWN, [](CGridCtrl& g, WPARAM wp, LPARAM lp) -> LRESULT {

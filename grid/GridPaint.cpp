@@ -158,14 +158,13 @@ void CGridCtrl::DrawCellContent(HDC dc, const GRIDITEM& item, RECT rect) {
 
 void CGridCtrl::DrawCellText(HDC dc, const std::string& text, const RECT& rect, UINT format) {
     // On screen the glyphs go where the measuring put them; a printer has advances of its own.
-    CFontAdvances printerFont;
-    const CFontAdvances* font = nullptr;
     if (IsPrinting(dc)) {
-        if (printerFont.Read(dc)) font = &printerFont;
+        CFontAdvances printerFont;
+        if (printerFont.Read(dc) && DrawSingleLineText(dc, text, rect, format, printerFont)) return;
     } else if (MeasuringDC()) {
-        font = m_Measurer.AdvancesOf(static_cast<HFONT>(GetCurrentObject(dc, OBJ_FONT)));
+        const CFontAdvances* font = m_Measurer.AdvancesOf(static_cast<HFONT>(GetCurrentObject(dc, OBJ_FONT)));
+        if (font && DrawSingleLineText(dc, text, rect, format, *font)) return;
     }
-    if (font && DrawSingleLineText(dc, text, rect, format, *font)) return;
     RECT bounds = rect;
     DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &bounds, format);
 }

@@ -89,8 +89,7 @@ void CGridCtrl::SortRange(std::vector<Key>& keys, int low, int high, Compare com
 
 void CGridCtrl::PrepareForSort() {
     m_PrevSelectedCells.Clear();
-    ClearSelection();
-    MoveFocusTo(-1, -1);
+    ClearSelection();  // the focus goes too
 }
 
 BOOL CGridCtrl::SortRowsByText(int col, bool ascending) {

@@ -3,10 +3,6 @@
 
 namespace {
 
-POINT PointFromLParam(LPARAM lp) {
-    return POINT{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
-}
-
 UINT NonClientButton(UINT message) {
     switch (message) {
     case WM_LBUTTONDOWN: return WM_NCLBUTTONDOWN;
@@ -22,17 +18,11 @@ bool IsButtonDown(UINT message) {
 }  // namespace
 
 CGridTitleTip::CGridTitleTip() {
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSA wc{};
-    if (GetClassInfoA(instance, kClassName, &wc)) return;
-    wc.style = CS_SAVEBITS;
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = instance;
     // The program's own module is asked for the arrow; without one of its own the system's shows.
-    wc.hCursor = LoadCursorA(instance, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_INFOBK + 1));
-    wc.lpszClassName = kClassName;
-    RegisterClassA(&wc);  // without the class Create fails and the grid shows no tips
+    // Without the class Create fails and the grid shows no tips.
+    RegisterWindowClass(kClassName, CS_SAVEBITS, nullptr,
+                        LoadCursorA(GetModuleHandleA(nullptr), reinterpret_cast<LPCSTR>(IDC_ARROW)),
+                        reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_INFOBK + 1)));
 }
 
 bool CGridTitleTip::Create(HWND parent) {

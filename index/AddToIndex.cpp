@@ -4,10 +4,6 @@
 
 namespace {
 
-bool IsEmptySlot(const CIndexEntry& entry) {
-    return entry.m_strName.empty() && entry.m_strFile.empty();
-}
-
 std::string Occupant(const CIndexEntry& entry) {
     return entry.m_strName.empty() ? entry.m_strFile : "\"" + entry.m_strName + "\"";
 }
@@ -19,7 +15,7 @@ CAddPlan PlanAddToIndex(const CTolvaDoc& doc, const std::string& folder, const s
     std::vector<const CIndexEntry*> taken(kIndexSlotCount, nullptr);
     for (int slot = 0; slot < kIndexSlotCount; ++slot) {
         const CIndexEntry* entry = doc.GetEntry(slot);
-        if (entry && !IsEmptySlot(*entry)) taken[slot] = entry;
+        if (entry && !IsEmptyEntry(*entry)) taken[slot] = entry;
     }
     plan.entries.reserve(files.size());  // `taken` points into it: it must never reallocate
     for (const std::string& file : files) {

@@ -1,10 +1,5 @@
 #include "index/IndexHistory.h"
 
-bool SameEntry(const CIndexEntry& a, const CIndexEntry& b) {
-    return a.m_nSlot == b.m_nSlot && a.m_strName == b.m_strName && a.m_strWinner == b.m_strWinner &&
-           a.m_strFile == b.m_strFile && a.m_nValue == b.m_nValue;
-}
-
 void CIndexHistory::Clear() {
     m_steps.clear();
     m_savedDepth = 0;

@@ -12,8 +12,6 @@ struct CEntryChange {
 };
 using CIndexStep = std::vector<CEntryChange>;
 
-bool SameEntry(const CIndexEntry& a, const CIndexEntry& b);
-
 class CIndexHistory {
 public:
     // A freshly opened (or saved) index: nothing to undo, and this is the saved state.

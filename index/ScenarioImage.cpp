@@ -16,10 +16,6 @@ ScenarioDecode DecodeScenarioImage(const unsigned char* bytes, size_t n, unsigne
     return result;
 }
 
-void ClearScenarioImage(unsigned char* image) {
-    std::memset(image, 0, kScenarioImageBufferSize);
-}
-
 int ScenarioSlotFrom(const ScenarioDecode& decode, unsigned char claimed) {
     if (!decode.wellFormed) return kInvalidSlot;
     return decode.computedChecksum == decode.storedChecksum ? claimed : -static_cast<int>(claimed);

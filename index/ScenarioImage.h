@@ -29,9 +29,6 @@ struct ScenarioDecode {
 // is not decoded at all.
 ScenarioDecode DecodeScenarioImage(const unsigned char* bytes, size_t n, unsigned char* image);
 
-// An all-zero image with its guard: what a file that cannot be opened shows.
-void ClearScenarioImage(unsigned char* image);
-
 // The claimed slot byte (0 .. 255) when the checksums agree, the negated byte when
 // they do not, kInvalidSlot when the file is not well-formed.
 int ScenarioSlotNumber(const ScenarioDecode& decode, const unsigned char* image);

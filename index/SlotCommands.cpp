@@ -34,7 +34,7 @@ std::vector<int> CTolvaView::ClearableSelection() const {
         if (IsUnindexedRow(row) || !doc) continue;
         const int slot = RowSlot(static_cast<unsigned long>(m_grid.GetItemData(row, 0)));
         const CIndexEntry* entry = doc->GetEntry(slot);
-        if (entry && (!entry->m_strName.empty() || !entry->m_strFile.empty())) slots.push_back(slot);
+        if (entry && !IsEmptyEntry(*entry)) slots.push_back(slot);
     }
     return slots;
 }

@@ -1,5 +1,6 @@
 // The real tolva.exe's window chrome, seen from outside: the title, the rebar with its two bands
 // over the background picture, the status bar and the About box.
+#include "tests/e2e/GridOnScreen.h"
 #include "tests/e2e/TolvaProcess.h"
 #include "tests/support/TestSupport.h"
 #include "tools/GameGen.h"
@@ -110,15 +111,6 @@ TEST_F(ChromeEndToEndTest, AboutBoxExplainsTheStatusImages) {
     PostMessageA(about, WM_COMMAND, IDOK, 0);
     for (int i = 0; i < 100 && IsWindow(about); ++i) Sleep(20);
     EXPECT_FALSE(IsWindow(about));
-}
-
-void ClickAt(POINT screen) {
-    SetCursorPos(screen.x, screen.y);
-    INPUT in[2] = {};
-    in[0].type = in[1].type = INPUT_MOUSE;
-    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, in, sizeof(INPUT));
 }
 
 // Closing the window while one of the bars' popups is open ends the popup, then the program.

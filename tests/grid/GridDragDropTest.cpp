@@ -36,7 +36,6 @@ void SendMouse(DWORD flags, POINT screen = POINT{0, 0}) {
 struct DragPath {
     POINT from;
     POINT to;
-    bool ctrl;
 };
 
 DWORD WINAPI DragAlong(void* param) {
@@ -67,7 +66,7 @@ struct TwoGrids {
     // Drags the source's selection onto cell (row, 0) of the target: a press on a selected cell of
     // the focused grid, then moves, start the drag loop from the grid's own mouse handling.
     void Drag(int row, bool ctrl) {
-        DragPath path{CellCentreOnScreen(source.grid, 2, 1), CellCentreOnScreen(target.grid, row, 0), ctrl};
+        DragPath path{CellCentreOnScreen(source.grid, 2, 1), CellCentreOnScreen(target.grid, row, 0)};
         SetForegroundWindow(source.host.m_hWnd);
         ::SetFocus(source.grid.m_hWnd);
         SendMouse(MOUSEEVENTF_MOVE, path.from);

@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "fuzz/FuzzChecks.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -30,11 +29,6 @@ const FuzzTarget kTargets[] = {
 // The source tree as Wine sees it.
 fs::path FuzzFolder() { return fs::path("Z:" TOLVA_SOURCE_DIR) / "fuzz"; }
 
-std::vector<unsigned char> ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class FuzzInputs : public ::testing::TestWithParam<FuzzTarget> {};
 
 TEST_P(FuzzInputs, EveryKeptInputKeepsTheInvariants) {
@@ -45,7 +39,7 @@ TEST_P(FuzzInputs, EveryKeptInputKeepsTheInvariants) {
         if (!fs::is_directory(folder)) continue;
         for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
             if (!entry.is_regular_file() || entry.path().filename().string()[0] == '.') continue;
-            const std::vector<unsigned char> bytes = ReadAll(entry.path());
+            const std::vector<unsigned char> bytes = testing_support::ReadFileBytes(entry.path().string());
             EXPECT_EQ(target.check(bytes.data(), bytes.size()), "") << entry.path().string();
             if (std::string(kind) == "corpus") ++seeds;
         }
