@@ -1,4 +1,5 @@
 #include "chrome/CoolMenuManager.h"
+#include "chrome/MenuFont.h"
 #include "framework/Frame.h"
 #include "framework/Gdi.h"
 #include "framework/ToolBar.h"
@@ -34,13 +35,14 @@ void FillSolid(HDC dc, const RECT& rc, COLORREF colour) {
     FillRect(dc, &rc, brush.Get());
 }
 
-// Stamps the black pixels of a monochrome-compatible source in the colour of brushColour.
-void Stamp(HDC dc, int x, int y, int cx, int cy, HDC source, COLORREF brushColour) {
+// Stamps the black pixels of a monochrome-compatible source (from srcX, srcY) in the colour of
+// brushColour.
+void Stamp(HDC dc, int x, int y, int cx, int cy, HDC source, COLORREF brushColour, int srcX = 0, int srcY = 0) {
     UniqueBrush brush(CreateSolidBrush(brushColour));
     CSelectObject select(dc, brush.Get());
     COLORREF oldText = SetTextColor(dc, RGB(0, 0, 0));
     COLORREF oldBack = SetBkColor(dc, RGB(255, 255, 255));
-    BitBlt(dc, x, y, cx, cy, source, 0, 0, kEmbossRop);
+    BitBlt(dc, x, y, cx, cy, source, srcX, srcY, kEmbossRop);
     SetTextColor(dc, oldText);
     SetBkColor(dc, oldBack);
 }
@@ -111,12 +113,8 @@ int CCoolMenuManager::ImageOf(UINT command) const {
 }
 
 HFONT CCoolMenuManager::MenuFont() {
-    if (!m_menuFont) {
-        NONCLIENTMETRICSA metrics{};
-        metrics.cbSize = 340;
-        if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0))
-            m_menuFont.Reset(CreateFontIndirectA(&metrics.lfMenuFont));
-    }
+    LOGFONTA lf;
+    if (!m_menuFont && ReadMenuLogFont(lf)) m_menuFont.Reset(CreateFontIndirectA(&lf));
     return m_menuFont ? m_menuFont.Get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
@@ -362,15 +360,7 @@ bool CCoolMenuManager::DrawCheckButton(HDC dc, RECT rc, bool selected, HBITMAP c
     else FillChecked(dc, rc);
     CMemoryDC mem(dc);
     CSelectObject select(mem, check);
-    UniqueBrush black(CreateSolidBrush(RGB(0, 0, 0)));
-    {
-        CSelectObject brush(dc, black.Get());
-        COLORREF oldText = SetTextColor(dc, RGB(0, 0, 0));
-        COLORREF oldBack = SetBkColor(dc, RGB(255, 255, 255));
-        BitBlt(dc, rc.left + (width - cx) / 2, rc.top + (height - cy) / 2, cx, cy, mem, srcX, srcY, kEmbossRop);
-        SetTextColor(dc, oldText);
-        SetBkColor(dc, oldBack);
-    }
+    Stamp(dc, rc.left + (width - cx) / 2, rc.top + (height - cy) / 2, cx, cy, mem, RGB(0, 0, 0), srcX, srcY);
     if (info.bmWidth < width) {
         // One pixel larger, but never outside the item: the edge would be clipped away unseen.
         RECT clip{};

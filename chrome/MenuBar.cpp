@@ -1,5 +1,6 @@
 #include "chrome/MenuBar.h"
 #include "chrome/ComCtlVersion.h"
+#include "chrome/MenuFont.h"
 #include "framework/MessageBox.h"
 
 namespace {
@@ -27,10 +28,8 @@ CMenuBar::~CMenuBar() {
 }
 
 void CMenuBar::RebuildMenuFont() {
-    NONCLIENTMETRICSA metrics{};
-    metrics.cbSize = 340;  // the record without the newer padded-border field
-    if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0)) return;
-    g_menuFont.Reset(CreateFontIndirectA(&metrics.lfMenuFont));
+    LOGFONTA lf;
+    if (ReadMenuLogFont(lf)) g_menuFont.Reset(CreateFontIndirectA(&lf));
 }
 
 bool CMenuBar::Create(HWND parent, DWORD style, DWORD barStyle, UINT id) {

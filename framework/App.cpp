@@ -3,6 +3,7 @@
 #include "framework/Document.h"
 #include "framework/FileDialogs.h"
 #include "framework/Handles.h"
+#include "framework/RegistryText.h"
 #include "framework/Resources.h"
 #include "framework/SafeSave.h"
 #include <commctrl.h>
@@ -19,11 +20,10 @@ bool ExtensionIsFree(const std::string& ext, const std::string& ourId) {
     if (RegOpenKeyExA(HKEY_CLASSES_ROOT, ext.c_str(), 0, KEY_READ, &raw) != ERROR_SUCCESS) return true;
     UniqueRegKey key(raw);
     char buffer[256];
-    DWORD size = sizeof buffer - 1, type = 0;
-    LONG status = RegQueryValueExA(key.Get(), nullptr, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
+    DWORD type = 0;
+    const LONG status = ReadRegistryText(key.Get(), nullptr, buffer, sizeof buffer, type);
     if (status == ERROR_FILE_NOT_FOUND) return true;
     if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return false;
-    buffer[size < sizeof buffer - 1 ? size : sizeof buffer - 1] = '\0';
     return buffer[0] == '\0' || ourId == buffer;
 }
 
@@ -115,13 +115,10 @@ std::string CWinApp::GetProfileString(const char* section, const char* entry, co
     UniqueRegKey key = OpenProfileSection(section, false);
     if (!key) return fallback;
     char buffer[1024];
-    DWORD size = sizeof buffer - 1, type = 0;
-    if (RegQueryValueExA(key.Get(), entry, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) != ERROR_SUCCESS ||
+    DWORD type = 0;
+    if (ReadRegistryText(key.Get(), entry, buffer, sizeof buffer, type) != ERROR_SUCCESS ||
         (type != REG_SZ && type != REG_EXPAND_SZ))
         return fallback;
-    // The stored size is not trusted to include, or stop at, a terminator.
-    size = size < sizeof buffer - 1 ? size : sizeof buffer - 1;
-    buffer[size] = '\0';
     return buffer;
 }
 

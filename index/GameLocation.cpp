@@ -1,5 +1,6 @@
 #include "index/GameLocation.h"
 #include "framework/Handles.h"
+#include "framework/RegistryText.h"
 
 namespace {
 
@@ -15,12 +16,10 @@ GameLocation ReadGameLocation() {
     UniqueRegKey key(raw);
     game.keyFound = true;
 
-    char buffer[kPathBufferSize + 1] = {};
-    DWORD size = kPathBufferSize;
-    if (RegQueryValueExA(key.Get(), "Path", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size) != ERROR_SUCCESS)
-        return game;
-    // Whatever the value's type, it is used as text; its stored length is not trusted.
-    buffer[size < kPathBufferSize ? size : kPathBufferSize] = '\0';
+    // Whatever the value's type, it is used as text.
+    char buffer[kPathBufferSize + 1];
+    DWORD type = 0;
+    if (ReadRegistryText(key.Get(), "Path", buffer, sizeof buffer, type) != ERROR_SUCCESS) return game;
     game.pathFound = true;
     game.path = buffer;
     return game;

@@ -1,10 +1,12 @@
 #pragma once
 // Runs the real application object in the test process: frame, document, view and grid, built
 // from the program's own resources, with message boxes captured.
+#include "app/MainFrame.h"
 #include "app/TolvaApp.h"
 #include "framework/DocTemplate.h"
 #include "index/TolvaDoc.h"
 #include "index/TolvaView.h"
+#include "res/resource.h"
 #include "tests/support/TestSupport.h"
 #include "tools/GameGen.h"
 #include <gtest/gtest.h>
@@ -12,7 +14,9 @@
 
 class AppFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { NewApp(); }
+    // A fresh application object, as the program makes it at start.
+    void NewApp() {
         m_app = std::make_unique<CTolvaApp>();
         m_app->m_strAppName = "Tolva";
     }
@@ -37,6 +41,18 @@ protected:
     CTolvaView* View() const { return static_cast<CTolvaView*>(Doc()->m_pView); }
     CGridCtrl& Grid() const { return View()->m_grid; }
     HWND Frame() const { return m_app->m_pMainWnd ? m_app->m_pMainWnd->m_hWnd : nullptr; }
+    CMainFrame& MainFrame() const { return *static_cast<CMainFrame*>(m_app->m_pMainWnd); }
+
+    // The grid's end-of-edit notification for a cell, as the in-place editor sends it.
+    void SendEndEdit(int row, int col) {
+        GRIDCELLNOTIFY notify{};
+        notify.hdr.hwndFrom = Grid().m_hWnd;
+        notify.hdr.idFrom = IDC_GRID;
+        notify.hdr.code = static_cast<UINT>(GVN_ENDLABELEDIT);
+        notify.row = row;
+        notify.col = col;
+        SendMessageA(View()->m_hWnd, WM_NOTIFY, IDC_GRID, reinterpret_cast<LPARAM>(&notify));
+    }
 
     testing_support::TempDir m_dir;
     testing_support::MessageBoxCapture m_boxes{IDNO};

@@ -14,7 +14,7 @@ protected:
 TEST_F(FrameTest, MenusShowTheStateOfTheirCommands) {
     MakeGame(gamegen::DemoGame());
     ASSERT_TRUE(Start());
-    HMENU menu = static_cast<CMainFrame*>(m_app->m_pMainWnd)->GetMenuBar().GetBarMenu();
+    HMENU menu = MainFrame().GetMenuBar().GetBarMenu();
     ASSERT_NE(menu, nullptr);
     HMENU file = GetSubMenu(menu, 0), view = GetSubMenu(menu, 2), tools = GetSubMenu(menu, 3);
 
@@ -49,7 +49,7 @@ TEST_F(FrameTest, MenuPromptsShowInTheStatusBar) {
     };
     EXPECT_EQ(paneText(), "Ready");
     SendMessageA(Frame(), WM_MENUSELECT, MAKEWPARAM(0xE101, MF_STRING),
-                 reinterpret_cast<LPARAM>(static_cast<CMainFrame*>(m_app->m_pMainWnd)->GetMenuBar().GetBarMenu()));
+                 reinterpret_cast<LPARAM>(MainFrame().GetMenuBar().GetBarMenu()));
     EXPECT_EQ(paneText(), "Open an existing document");
     SendMessageA(Frame(), WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
     EXPECT_EQ(paneText(), "Ready");

@@ -77,16 +77,6 @@ std::vector<RowExpectation> ExpectedRows() {
     return rows;
 }
 
-void SendEndEdit(CTolvaView& view, CGridCtrl& grid, int row, int col) {
-    GRIDCELLNOTIFY notify{};
-    notify.hdr.hwndFrom = grid.m_hWnd;
-    notify.hdr.idFrom = IDC_GRID;
-    notify.hdr.code = static_cast<UINT>(GVN_ENDLABELEDIT);
-    notify.row = row;
-    notify.col = col;
-    SendMessageA(view.m_hWnd, WM_NOTIFY, IDC_GRID, reinterpret_cast<LPARAM>(&notify));
-}
-
 }  // namespace
 
 class IndexViewTest : public AppFixture {};
@@ -161,7 +151,7 @@ TEST_F(IndexViewTest, EndOfEditWritesWinnerOrValueAndMarksModified) {
     ASSERT_EQ(grid.GetItemText(row, 4), "own.sc4");
 
     grid.SetItemText(row, 2, "Mo & Jo");
-    SendEndEdit(*View(), grid, row, 2);
+    SendEndEdit(row, 2);
     EXPECT_EQ(Doc()->GetEntry(3)->m_strWinner, "Mo & Jo");
     EXPECT_TRUE(Doc()->IsModified());
 
@@ -173,7 +163,7 @@ TEST_F(IndexViewTest, EndOfEditWritesWinnerOrValueAndMarksModified) {
     for (const auto& v : values) {
         Doc()->SetModifiedFlag(false);
         grid.SetItemText(row, 3, v.typed);
-        SendEndEdit(*View(), grid, row, 3);
+        SendEndEdit(row, 3);
         EXPECT_EQ(Doc()->GetEntry(3)->m_nValue, v.stored) << v.typed;
         EXPECT_TRUE(Doc()->IsModified());
         EXPECT_EQ(grid.GetItemText(row, 3), v.typed);  // the cell keeps what was typed
@@ -284,8 +274,7 @@ TEST_F(IndexViewTest, ColumnsKeepTheirFittedWidthsAndTheSlotColumnItsImage) {
     // The short game first: the wide game's files stay in the folder and would widen it.
     for (bool isWide : {false, true}) {
         SCOPED_TRACE(isWide ? "names that fill their fields" : "short names");
-        m_app = std::make_unique<CTolvaApp>();
-        m_app->m_strAppName = "Tolva";
+        NewApp();
         MakeGame(isWide ? wide : EveryStatusGame());
         ASSERT_TRUE(Start());
         CGridCtrl& grid = Grid();
@@ -335,7 +324,7 @@ TEST_F(IndexViewTest, UndoBringsBackARepairAndAnEditWithTheirRows) {
     const auto before0 = snapshot(row0), before1 = snapshot(row1), before2 = snapshot(row2);
 
     grid.SetItemText(row0, 2, "New Winner");
-    SendEndEdit(*View(), grid, row0, 2);
+    SendEndEdit(row0, 2);
     SendMessageA(Frame(), WM_COMMAND, ID_TOOLS_REPAIR_INDEX, 0);
     ASSERT_EQ(grid.GetItemImage(row1, 0), STATUS_NONE);
     ASSERT_EQ(Doc()->GetEntry(2)->m_strFile, "");

@@ -20,7 +20,6 @@ REBARBANDINFOA BandInfo(HWND rebar, int band) {
 
 class MainFrameTest : public AppFixture {
 protected:
-    CMainFrame& MainFrame() const { return *static_cast<CMainFrame*>(m_app->m_pMainWnd); }
 };
 
 TEST_F(MainFrameTest, RebarHoldsTheMenuBarThenTheToolBarOnItsOwnRow) {
@@ -212,8 +211,7 @@ TEST_F(MainFrameTest, PlacementIsRememberedBetweenRuns) {
     DeletePlacement();
     MakeGame(gamegen::DemoGame());
     auto run = [&](const std::function<void()>& act) {
-        m_app = std::make_unique<CTolvaApp>();
-        m_app->m_strAppName = "Tolva";
+        NewApp();
         EXPECT_TRUE(Start());
         testing_support::PumpMessages();
         WINDOWPLACEMENT wp{};

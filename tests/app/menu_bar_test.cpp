@@ -16,7 +16,6 @@ protected:
         SetForegroundWindow(Frame());
         SetFocus(View()->m_grid.m_hWnd);
     }
-    CMainFrame& MainFrame() const { return *static_cast<CMainFrame*>(m_app->m_pMainWnd); }
     CMenuBar& Bar() const { return MainFrame().GetMenuBar(); }
     RECT ButtonRect(int index) const {
         RECT rc{};

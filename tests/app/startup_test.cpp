@@ -97,8 +97,7 @@ TEST_F(StartupTest, AnIndexThatCannotBeOpenedLeavesTheWindowOpenOnAnEmptyIndex) 
     GetCurrentDirectoryA(sizeof previous, previous);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tried);
-        m_app = std::make_unique<CTolvaApp>();
-        m_app->m_strAppName = "Tolva";
+        NewApp();
         GameKeyOverride key(c.mode, c.path);
         SetCurrentDirectoryA(cwd.Path().c_str());
         const size_t before = m_boxes.Texts().size();
@@ -177,8 +176,7 @@ TEST_F(StartupTest, TheIdxExtensionIsTakenOnlyWhenNobodyElseHasIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before);
         IdxAssociation association(c.kind, c.before);
-        m_app = std::make_unique<CTolvaApp>();
-        m_app->m_strAppName = "Tolva";
+        NewApp();
         ASSERT_TRUE(Start());
         EXPECT_EQ(IdxAssociation::Owner(), c.after);
         HKEY raw = nullptr;

@@ -32,15 +32,6 @@ protected:
         testing_support::PumpMessages();
         ASSERT_TRUE(Doc()->IsModified());
     }
-    void SendEndEdit(int row, int col) {
-        GRIDCELLNOTIFY notify{};
-        notify.hdr.hwndFrom = Grid().m_hWnd;
-        notify.hdr.idFrom = IDC_GRID;
-        notify.hdr.code = static_cast<UINT>(GVN_ENDLABELEDIT);
-        notify.row = row;
-        notify.col = col;
-        SendMessageA(View()->m_hWnd, WM_NOTIFY, IDC_GRID, reinterpret_cast<LPARAM>(&notify));
-    }
     int StatusOfFile(const std::string& file) {
         for (int row = 1; row < Grid().GetRowCount(); ++row)
             if (Grid().GetItemText(row, 4) == file) return Grid().GetItemImage(row, 0);
