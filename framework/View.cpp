@@ -8,6 +8,11 @@ void CView::OnDocumentSaved(const std::string& path) {
         frame->ShowTransientMessage(("Saved " + path).c_str());
 }
 
+void CView::OnDocumentNotice(const std::string& text) {
+    if (auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(GetParent())))
+        frame->GetStatusBar().SetMessageText(text.c_str());
+}
+
 bool CView::OnCmdMsg(UINT id, CCmdUI* pUI) {
     return CWnd::OnCmdMsg(id, pUI) || (m_pDocument && m_pDocument->OnCmdMsg(id, pUI));
 }

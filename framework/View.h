@@ -19,6 +19,9 @@ public:
     virtual void FitParentOnFirstShow() {}
     // After the document was saved to path; the default names the file in the status bar.
     virtual void OnDocumentSaved(const std::string& path);
+    // Something the document wants the user to know in passing; the default puts it in the
+    // status bar, where it stays until the next prompt replaces it.
+    virtual void OnDocumentNotice(const std::string& text);
     // Idle work of the view, and a handle whose signal is worth waking the idle loop for.
     virtual void OnIdle() {}
     virtual HANDLE IdleWaitHandle() const { return nullptr; }

@@ -37,6 +37,7 @@ void CTolvaDoc::LoadBlock(CArchive& ar) {
     IndexBlock fresh{};
     if (!LoadIndexBlock(fresh, buffer.data(), n).Ok()) return ar.Fail(ERROR_BAD_FORMAT);
     m_block = fresh;
+    m_readBytes = IdentifyIndexBytes(buffer.data(), n);
 }
 
 void CTolvaDoc::StoreBlock(CArchive& ar) const {
@@ -45,6 +46,7 @@ void CTolvaDoc::StoreBlock(CArchive& ar) const {
 }
 
 bool CTolvaDoc::OnNewDocument() {
+    m_recovery.Stop();
     if (CDocument::OnNewDocument())
         ShowMessageBox(nullptr, "Warning! Attempt to Create New Index File!", MB_OK);
     return false;
@@ -53,12 +55,14 @@ bool CTolvaDoc::OnNewDocument() {
 bool CTolvaDoc::OnOpenDocument(const char* path) {
     if (!CDocument::OnOpenDocument(path)) return false;
     MakeEntriesFromBlock();
+    m_recovery.Opened(*this, FullPathName(path), m_readBytes);
     return true;
 }
 
 // An untitled index of 128 empty slots, as a zero-filled block reads.
 bool CTolvaDoc::OnEmptyDocument() {
     if (!CDocument::OnEmptyDocument()) return false;
+    m_recovery.Stop();
     m_block.fill(0);
     MakeEntriesFromBlock();
     return true;
@@ -83,6 +87,8 @@ bool CTolvaDoc::OnSaveDocument(const char* path) {
     }
     if (!CDocument::OnSaveDocument(path)) return false;
     m_history.MarkSaved();
+    const std::vector<unsigned char> saved = SaveIndexBlock(m_block);
+    m_recovery.Saved(FullPathName(path), IdentifyIndexBytes(saved.data(), saved.size()));
     return true;
 }
 
@@ -97,8 +103,11 @@ std::vector<int> CTolvaDoc::ApplyChanges(const std::vector<CIndexEntry>& entries
         slots.push_back(changed.m_nSlot);
     }
     if (step.empty()) return slots;
+    std::vector<CIndexEntry> after;
+    for (const CEntryChange& change : step) after.push_back(change.after);
     m_history.Record(std::move(step), joinLast);
     SetModifiedFlag(!m_history.AtSavedState());
+    Journal(joinLast ? CJournalRecord::JoinedChange : CJournalRecord::Change, std::move(after));
     return slots;
 }
 
@@ -112,11 +121,19 @@ std::vector<int> CTolvaDoc::Undo() {
             slots.push_back(it->slot);
         }
     }
-    if (!step.empty()) SetModifiedFlag(!m_history.AtSavedState());
+    if (step.empty()) return slots;
+    SetModifiedFlag(!m_history.AtSavedState());
+    std::vector<CIndexEntry> restored;
+    for (int slot : slots) restored.push_back(*GetEntry(slot));
+    Journal(CJournalRecord::Undo, std::move(restored));
     return slots;
 }
 
 void CTolvaDoc::OnCloseDocument() {
+    // Closed with changes still unsaved only when nobody could be asked (the session ended):
+    // their journal stays for the next start.
+    if (IsModified()) m_recovery.Keep();
+    else m_recovery.Stop();
     m_entries.clear();
     CDocument::OnCloseDocument();
 }

@@ -4,6 +4,7 @@
 #include "framework/Document.h"
 #include "index/IndexEntry.h"
 #include "index/IndexHistory.h"
+#include "index/IndexRecovery.h"
 #include "index/ScenarioCodec.h"
 #include <memory>
 #include <vector>
@@ -18,6 +19,7 @@ public:
     bool OnEmptyDocument() override;
     bool OnSaveDocument(const char* path) override;
     void OnCloseDocument() override;
+    bool SaveModified() override;
 
     // The entry of a slot (0 .. 127), or nullptr when there is none.
     CIndexEntry* GetEntry(int slot) const;
@@ -33,11 +35,23 @@ public:
     std::vector<int> Undo();
     const IndexBlock& GetBlock() const { return m_block; }
 
+    // Replays the changes of a recovery journal as the steps they were; answers whether the
+    // entries now differ from those the file was read with.
+    bool ReplayChanges(const std::vector<CJournalRecord>& records);
+    // The entries as the file was read, with nothing to undo and nothing modified.
+    void RevertToFile();
+
     IndexBlock m_block{};  // zero-filled until the first index is read
     std::vector<std::unique_ptr<CIndexEntry>> m_entries;
 
 private:
     CIndexHistory m_history;
+    CIndexRecovery m_recovery;
+    CIndexBytesId m_readBytes;  // the bytes of the file last read
+
+    // Appends a step to the recovery journal before it shows, and passes on a notice that
+    // journalling has stopped.
+    void Journal(CJournalRecord::Kind kind, std::vector<CIndexEntry> entries);
 
     void LoadBlock(CArchive& ar);
     void MakeEntriesFromBlock();
