@@ -58,7 +58,7 @@ CRecoveryFile::Leftover CRecoveryFile::OpenLeftover(const std::string& fullIndex
     const std::string path = PathFor(fullIndexPath);
     if (path.empty()) return Leftover::None;
     // The lock a writing instance holds: read sharing only, so this open fails while it writes.
-    UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
+    UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
         const DWORD error = GetLastError();
@@ -109,7 +109,7 @@ DWORD CRecoveryFile::Create(const std::string& fullIndexPath, const std::vector<
     if (!MakeFolder(folder)) return LastErrorOr(ERROR_PATH_NOT_FOUND);
     if (!SaveStepAllowed("journal create")) return LastErrorOr(ERROR_WRITE_FAULT);
     const std::string path = PathFor(fullIndexPath);
-    m_file.Reset(CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+    m_file.Reset(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                              FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!m_file) return LastErrorOr(ERROR_WRITE_FAULT);
     m_path = path;
