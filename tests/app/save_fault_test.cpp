@@ -3,12 +3,14 @@
 #include "framework/Handles.h"
 #include "framework/SafeSave.h"
 #include "framework/SaveFaults.h"
+#include "index/RecoveryFile.h"
 #include "index/TolvaDoc.h"
 #include "tests/support/TestSupport.h"
 #include "tools/GameGen.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <set>
 
 using testing_support::ReadFileBytes;
@@ -237,4 +239,116 @@ TEST_F(FullSizeSaveTest, AFolderThatDisappearedIsReportedByName) {
     ASSERT_EQ(GetFileAttributesA(Scenarios().c_str()), INVALID_FILE_ATTRIBUTES);
     ExpectFailedSave(IndexPath() + " was not found.");
     EXPECT_EQ(GetFileAttributesA(Scenarios().c_str()), INVALID_FILE_ATTRIBUTES) << "nothing was created";
+}
+
+// The recovery journal's writes go through the same seam: a failure of any of them leaves editing
+// on and removes the journal, and a kill before any of them leaves a journal that recovers the
+// changes it holds whole, or none.
+class JournalFaultTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gamegen::GameSpec game;
+        game.slots = {{0, "pine.sc4", "Pine Hollow Gorge", "Mara Lind", 125000}};
+        game.scenarios = {{"pine.sc4", 0, "Pine Hollow Gorge", "Mara Lind"}};
+        std::string error;
+        ASSERT_TRUE(gamegen::WriteGame(m_dir.Path(), game, error)) << error;
+        Open();
+    }
+    void TearDown() override {
+        m_doc.reset();
+        DeleteFileA(JournalPath().c_str());
+    }
+    void Open() {
+        m_doc = std::make_unique<CTolvaDoc>();
+        ASSERT_TRUE(m_doc->OnOpenDocument(IndexPath().c_str()));
+    }
+    std::string IndexPath() const { return m_dir.Path() + "\\Scenarios\\sc.idx"; }
+    std::string JournalPath() const { return CRecoveryFile::PathFor(FullPathName(IndexPath())); }
+    std::vector<int> Change(const std::string& winner) {
+        CIndexEntry entry = *m_doc->GetEntry(0);
+        entry.m_strWinner = winner;
+        return m_doc->ApplyChanges({entry});
+    }
+    // The operations of the first change (which starts the journal) and of the second.
+    std::vector<std::string> TwoChanges() {
+        CSaveFaultPlan counter;
+        Change("First");
+        Change("Second");
+        const std::vector<std::string> operations = counter.Operations();
+        Discard();
+        return operations;
+    }
+    // Back to the index as read, then closed: the journal goes.
+    void Discard() {
+        while (m_doc->CanUndo()) m_doc->Undo();
+        m_doc->OnCloseDocument();
+    }
+
+    testing_support::TempDir m_dir;
+    testing_support::MessageBoxCapture m_boxes{IDYES};
+    std::unique_ptr<CTolvaDoc> m_doc;
+};
+
+TEST_F(JournalFaultTest, EveryJournalWriteAsksTheSeam) {
+    const std::vector<std::string> expected = {"journal create", "journal write", "journal flush",
+                                               "journal write",  "journal flush", "journal write",
+                                               "journal flush"};
+    EXPECT_EQ(TwoChanges(), expected);
+}
+
+TEST_F(JournalFaultTest, AFailingJournalWriteNeverStopsAnEdit) {
+    const size_t operations = TwoChanges().size();
+    for (size_t n = 1; n <= operations; ++n) {
+        SCOPED_TRACE("failing operation " + std::to_string(n));
+        Open();
+        {
+            CSaveFaultPlan plan(CSaveFaultPlan::Fail, static_cast<int>(n), ERROR_DISK_FULL);
+            EXPECT_EQ(Change("First"), std::vector<int>{0});
+            EXPECT_EQ(Change("Second"), std::vector<int>{0});
+        }
+        EXPECT_EQ(m_doc->GetEntry(0)->m_strWinner, "Second");
+        EXPECT_TRUE(m_doc->IsModified());
+        EXPECT_TRUE(m_doc->CanUndo());
+        // A journal missing a change would recover the wrong entries: there is none any more,
+        // and later changes write none until the next open or save.
+        EXPECT_EQ(GetFileAttributesA(JournalPath().c_str()), INVALID_FILE_ATTRIBUTES);
+        Change("Third");
+        EXPECT_EQ(GetFileAttributesA(JournalPath().c_str()), INVALID_FILE_ATTRIBUTES);
+        EXPECT_TRUE(m_boxes.Texts().empty());
+        m_doc->OnCloseDocument();
+    }
+}
+
+TEST_F(JournalFaultTest, AKillBeforeAnyJournalOperationRecoversWhatWasWrittenWhole) {
+    const std::vector<std::string> operations = TwoChanges();
+    // The first change's record is written by operation 4, the second's by operation 6.
+    for (size_t n = 1; n <= operations.size(); ++n) {
+        SCOPED_TRACE("killed before operation " + std::to_string(n) + ": " + operations[n - 1]);
+        Open();
+        {
+            CSaveFaultPlan plan(CSaveFaultPlan::Kill, static_cast<int>(n));
+            EXPECT_THROW(
+                {
+                    Change("First");
+                    Change("Second");
+                },
+                CSaveKilled);
+        }
+        m_doc.reset();  // the process ends: its lock goes, its journal stays
+        const size_t asked = m_boxes.Texts().size();
+        Open();
+        const std::string expected = n > 6 ? "Second" : n > 4 ? "First" : "Mara Lind";
+        EXPECT_EQ(m_doc->GetEntry(0)->m_strWinner, expected);
+        EXPECT_EQ(m_boxes.Texts().size(), asked + (n > 4 ? 1 : 0)) << "asked only when there is something";
+        EXPECT_EQ(m_doc->IsModified(), n > 4);
+        m_doc->OnSaveDocument(IndexPath().c_str());
+        m_doc->OnCloseDocument();
+        EXPECT_EQ(GetFileAttributesA(JournalPath().c_str()), INVALID_FILE_ATTRIBUTES);
+        DeleteFileA((IndexPath() + ".bak").c_str());
+        // Back to the index as generated, for the next round.
+        Open();
+        Change("Mara Lind");
+        m_doc->OnSaveDocument(IndexPath().c_str());
+        m_doc->OnCloseDocument();
+    }
 }
