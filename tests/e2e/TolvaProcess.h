@@ -36,6 +36,7 @@ public:
     bool Running() const;
     HWND MainWindow() const { return m_mainWindow; }
     DWORD Id() const { return m_info.dwProcessId; }
+    HANDLE Handle() const { return m_info.hProcess; }
 
 private:
     HWND FindWindowOfClass(const char* className, bool visibleOnly) const;
