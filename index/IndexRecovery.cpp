@@ -11,13 +11,13 @@ std::string ShortReason(DWORD error) {
         return "the disk is full";
     case ERROR_ACCESS_DENIED:
     case ERROR_WRITE_PROTECT:
-        return "its folder is read-only";
+        return "the recovery folder is read-only";
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
         return "another Tolva window is recording changes to this index";
     case ERROR_PATH_NOT_FOUND:
     case ERROR_FILE_NOT_FOUND:
-        return "its folder cannot be made";
+        return "the recovery folder cannot be made";
     default:
         return "error " + std::to_string(error);
     }
@@ -33,8 +33,7 @@ uint64_t FromFileTime(const FILETIME& t) {
     return static_cast<uint64_t>(t.dwHighDateTime) << 32 | t.dwLowDateTime;
 }
 
-}  // namespace
-
+// A file time as the user reads dates and times, in local time.
 std::string DescribeLocalTime(const FILETIME& utc) {
     FILETIME local{};
     SYSTEMTIME t{};
@@ -44,6 +43,8 @@ std::string DescribeLocalTime(const FILETIME& utc) {
     if (!GetTimeFormatA(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &t, nullptr, time, sizeof time)) time[0] = 0;
     return std::string(date) + " " + time;
 }
+
+}  // namespace
 
 void CIndexRecovery::Opened(CTolvaDoc& doc, const std::string& fullPath, const CIndexBytesId& bytes) {
     // The index open before is replaced: its changes were saved or given up at the prompt.

@@ -40,6 +40,3 @@ private:
     bool m_replaying = false;
     std::string m_notice;
 };
-
-// A file time as the user reads dates and times, in local time.
-std::string DescribeLocalTime(const FILETIME& utc);

@@ -102,9 +102,8 @@ DWORD CRecoveryFile::Create(const std::string& fullIndexPath, const std::vector<
     Remove();
     const std::string folder = Folder();
     if (folder.empty()) return ERROR_PATH_NOT_FOUND;
-    // Each level of "Quillmark Labs\Tolva\Recovery" below the application data folder.
-    for (size_t sep = folder.size() - std::string("\\Quillmark Labs\\Tolva\\Recovery").size();
-         (sep = folder.find('\\', sep + 1)) != std::string::npos;)
+    // Every level below the drive; those that exist already (or are not ours to make) stay as they are.
+    for (size_t sep = folder.find('\\', 3); sep != std::string::npos; sep = folder.find('\\', sep + 1))
         MakeFolder(folder.substr(0, sep));
     if (!MakeFolder(folder)) return LastErrorOr(ERROR_PATH_NOT_FOUND);
     if (!SaveStepAllowed("journal create")) return LastErrorOr(ERROR_WRITE_FAULT);
