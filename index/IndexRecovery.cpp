@@ -130,8 +130,7 @@ void CIndexRecovery::Fail(DWORD error) {
     // A journal that misses a change would recover the wrong entries: none is better.
     m_file.Remove();
     m_active = false;
-    m_notice = "Recovery after a crash is off for this index: its changes cannot be recorded (" +
-               ShortReason(error) + "). Save to keep them.";
+    m_notice = "Recovery after a crash is off (" + ShortReason(error) + "). Save to keep your changes.";
 }
 
 std::string CIndexRecovery::TakeNotice() {
