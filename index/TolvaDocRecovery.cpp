@@ -10,16 +10,24 @@ void CTolvaDoc::Journal(CJournalRecord::Kind kind, std::vector<CIndexEntry> entr
 }
 
 bool CTolvaDoc::ReplayChanges(const std::vector<CJournalRecord>& records) {
+    // The steps replayed from this journal's own changes; only those can an undo record take
+    // back. A step undone after a save was made before the journal began: its entries come back
+    // as a change of their own.
+    size_t ownSteps = 0;
     for (const CJournalRecord& record : records) {
+        const bool joined = record.kind == CJournalRecord::JoinedChange;
         switch (record.kind) {
         case CJournalRecord::Change:
-        case CJournalRecord::JoinedChange:
-            ApplyChanges(record.entries, record.kind == CJournalRecord::JoinedChange);
+        case CJournalRecord::JoinedChange: {
+            const bool opensStep = !joined || !CanUndo();
+            if (!ApplyChanges(record.entries, joined).empty() && opensStep) ++ownSteps;
             break;
+        }
         case CJournalRecord::Undo:
-            // A step undone after a save was made before this journal began: its entries come
-            // back as a change of their own.
-            if (CanUndo()) Undo();
+            if (ownSteps > 0) {
+                Undo();
+                --ownSteps;
+            }
             ApplyChanges(record.entries);
             break;
         }

@@ -281,6 +281,34 @@ TEST_F(RecoveryTest, SavingDiscardingAndClosingRemoveTheJournal) {
     EXPECT_EQ(m_boxes.Texts().size(), asked);
 }
 
+// Undo after a save reaches steps made before the journal began; recovering the undos gives the
+// entries they gave, not those of the steps the journal holds.
+TEST_F(RecoveryTest, UndosPastTheLastSaveAreRecoveredAsTheyWere) {
+    m_doc->ApplyChanges({Edited(*m_doc, 0, "Saved A", 10)});
+    m_doc->ApplyChanges({Edited(*m_doc, 1, "Saved B", 20)});
+    ASSERT_TRUE(m_doc->OnSaveDocument(IndexPath().c_str()));
+    m_doc->ApplyChanges({Edited(*m_doc, 0, "After Save", 30)});
+    m_doc->Undo();  // the change after the save
+    m_doc->Undo();  // B, saved
+    m_doc->Undo();  // A, saved
+    ASSERT_EQ(m_doc->GetEntry(0)->m_strWinner, "Mara Lind");
+    ASSERT_EQ(m_doc->GetEntry(1)->m_strWinner, "");
+
+    std::unique_ptr<CTolvaDoc> next = Crash();
+    ASSERT_EQ(m_boxes.Texts().size(), 1u);
+    EXPECT_EQ(next->GetEntry(0)->m_strWinner, "Mara Lind");
+    EXPECT_EQ(next->GetEntry(0)->m_nValue, 125000);
+    EXPECT_EQ(next->GetEntry(1)->m_strWinner, "");
+    EXPECT_TRUE(next->IsModified());
+    // Each undone saved step is a step again: undoing them brings the saved entries back.
+    next->Undo();
+    EXPECT_EQ(next->GetEntry(0)->m_strWinner, "Saved A");
+    EXPECT_EQ(next->GetEntry(1)->m_strWinner, "");
+    next->Undo();
+    EXPECT_EQ(next->GetEntry(1)->m_strWinner, "Saved B");
+    EXPECT_FALSE(next->IsModified());
+}
+
 TEST_F(RecoveryTest, ChangesUndoneToTheFileAreNotOffered) {
     m_doc->ApplyChanges({Edited(*m_doc, 0, "Gone Again", 10)});
     m_doc->Undo();
