@@ -309,6 +309,15 @@ TEST_F(RecoveryTest, UndosPastTheLastSaveAreRecoveredAsTheyWere) {
     EXPECT_FALSE(next->IsModified());
 }
 
+// Closed while still modified (the session ended without asking): the changes are not given up.
+TEST_F(RecoveryTest, ClosingUnaskedWithUnsavedChangesKeepsThem) {
+    m_doc->ApplyChanges({Edited(*m_doc, 0, "Kept", 10)});
+    m_doc->OnCloseDocument();
+    std::unique_ptr<CTolvaDoc> next = Crash();
+    ASSERT_EQ(m_boxes.Texts().size(), 1u);
+    EXPECT_EQ(next->GetEntry(0)->m_strWinner, "Kept");
+}
+
 TEST_F(RecoveryTest, ChangesUndoneToTheFileAreNotOffered) {
     m_doc->ApplyChanges({Edited(*m_doc, 0, "Gone Again", 10)});
     m_doc->Undo();
