@@ -50,8 +50,8 @@ notice_of() {
     path="$(i686-w64-mingw32-g++-posix -print-file-name="$library")"
     package="$(dpkg -S "$(readlink -f "$path")" | head -n1 | cut -d: -f1)"
     echo "$title"
-    echo "tolva.exe links it in statically. Its copyright and licence texts as Debian's"
-    echo "package $package ships them:"
+    echo "The programs in this zip contain it, linked in statically. Its copyright and licence"
+    echo "texts, as Debian's package $package ships them:"
     echo
     cat "/usr/share/doc/$package/copyright"
 }
