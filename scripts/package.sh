@@ -40,7 +40,11 @@ verify() {
             differ=1
         fi
     done
-    [ "$differ" -eq 0 ] || { echo "package: the two builds of $commit differ" >&2; exit 1; }
+    if [ "$differ" -ne 0 ]; then
+        trap - EXIT  # keep both builds to compare
+        echo "package: the two builds of $commit differ; both are kept in $temp" >&2
+        exit 1
+    fi
     echo "package: two builds of $commit in two folders gave the same bytes"
 }
 
