@@ -6,6 +6,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${TOLVA_BUILD_DIR:-$root/build}"
 "$root/scripts/setup.sh"
 TOLVA_BUILD_DIR="$build" "$root/scripts/build.sh"
+"$root/scripts/check-binary.sh" "$build"  # the release programs: system DLLs only, no build time or path
 
 # A small disk for the test that saves onto a full one (mounting needs root; else it skips).
 small_disk=""

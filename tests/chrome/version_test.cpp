@@ -1,6 +1,7 @@
 // Version resources and library versions of real modules.
 #include "chrome/ComCtlVersion.h"
 #include "chrome/FileVersionReader.h"
+#include "tolva_version.h"
 #include <gtest/gtest.h>
 
 TEST(FileVersionReaderTest, ReadsOurOwnVersionResource) {
@@ -8,10 +9,14 @@ TEST(FileVersionReaderTest, ReadsOurOwnVersionResource) {
     CFileVersionReader reader;
     ASSERT_TRUE(reader.ReadFileVersion(nullptr));
     EXPECT_EQ(reader.FixedInfo().dwSignature, 0xFEEF04BDu);
-    EXPECT_EQ(reader.FixedInfo().dwFileVersionMS, 0x00010001u);
+    // The release version of the VERSION file, in the numbers and in the texts.
+    EXPECT_EQ(reader.FixedInfo().dwFileVersionMS, (DWORD{TOLVA_VERSION_MAJOR} << 16) | DWORD{TOLVA_VERSION_MINOR});
+    EXPECT_EQ(reader.FixedInfo().dwFileVersionLS, DWORD{TOLVA_VERSION_PATCH} << 16);
+    EXPECT_EQ(reader.FixedInfo().dwProductVersionMS, reader.FixedInfo().dwFileVersionMS);
     EXPECT_EQ(reader.GetVersionString("CompanyName"), "Quillmark Labs");
     EXPECT_EQ(reader.GetVersionString("ProductName"), "Ridgeplan");
-    EXPECT_EQ(reader.GetVersionString("FileVersion"), "1.01");
+    EXPECT_EQ(reader.GetVersionString("FileVersion"), TOLVA_VERSION_TEXT);
+    EXPECT_EQ(reader.GetVersionString("ProductVersion"), TOLVA_VERSION_TEXT);
     EXPECT_EQ(reader.GetVersionString("NoSuchEntry"), "");
 }
 

@@ -46,12 +46,18 @@ std::string TolvaProcess::ExePath() {
 }
 
 bool TolvaProcess::Start(const std::string& arguments) {
-    std::string commandLine = "\"" + ExePath() + "\"" + (arguments.empty() ? "" : " " + arguments);
+    return StartFrom(ExePath(), std::string(), arguments);
+}
+
+bool TolvaProcess::StartFrom(const std::string& exePath, const std::string& workingFolder,
+                             const std::string& arguments) {
+    std::string commandLine = "\"" + exePath + "\"" + (arguments.empty() ? "" : " " + arguments);
     std::vector<char> buffer(commandLine.begin(), commandLine.end());
     buffer.push_back('\0');
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
-    return CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &m_info) != 0;
+    const char* folder = workingFolder.empty() ? nullptr : workingFolder.c_str();
+    return CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, folder, &startup, &m_info) != 0;
 }
 
 HWND TolvaProcess::FindWindowOfClass(const char* className, bool visibleOnly) const {

@@ -14,6 +14,9 @@ public:
 
     static std::string ExePath();
     bool Start(const std::string& arguments = std::string());
+    // Starts another copy of the program, in a working folder of its own (empty: the test's).
+    bool StartFrom(const std::string& exePath, const std::string& workingFolder,
+                   const std::string& arguments = std::string());
     // The main window, once it shows (nullptr when it does not within the wait limit).
     HWND WaitForMainWindow();
     // The main window if it shows now, without waiting.
