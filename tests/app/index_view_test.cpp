@@ -136,6 +136,14 @@ TEST_F(IndexViewTest, FillClassifiesEverySlotAndPlacesUnindexedFiles) {
     EXPECT_EQ(grid.GetTextBkColor(), 0x00A80000u);
     EXPECT_TRUE(grid.IsEditingEnabled());
     EXPECT_TRUE(grid.GetRowSelectMode());
+    // The view's choices among the grid's behaviours.
+    EXPECT_TRUE(grid.GetPlainCellText());
+    EXPECT_EQ(grid.GetColumnEditLimit(2), 31);
+    EXPECT_EQ(grid.GetColumnEditLimit(3), 0);
+    EXPECT_TRUE(grid.GetClickInSelectionMovesFocus());
+    EXPECT_EQ(grid.GetDragOutEffects(), static_cast<DWORD>(DROPEFFECT_COPY));
+    EXPECT_TRUE(grid.GetKeepSelectionAfterPaste());
+    EXPECT_TRUE(grid.GetPasteKeepsEmptyFields());
     EXPECT_NE(grid.GetImageList(), nullptr);
     int cx = 0, cy = 0;
     EXPECT_TRUE(ImageList_GetIconSize(grid.GetImageList(), &cx, &cy));
