@@ -78,24 +78,42 @@ void CTolvaView::OnInitialUpdate() {
     if (auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(GetParent()))) frame->RecalcLayout();
 }
 
-// Fills the grid again for the same document, keeping the scroll position and the focus row
-// where the new rows still reach them.
+// Fills the grid again for the same document, keeping the scroll position, and the focus on the
+// row of the same slot or scenario file (else at the same row, where the new rows still reach it).
 void CTolvaView::Refill() {
     EndOpenEdit();
     const int vert = m_grid.GetScrollPosition(SB_VERT), horz = m_grid.GetScrollPosition(SB_HORZ);
-    const CCellPos focus = m_grid.GetFocusPos();
+    CCellPos focus = m_grid.GetFocusPos();
+    const bool focused = focus.row > 0 && focus.row < m_grid.GetRowCount();
+    const int focusSlot = focused ? SlotOfRow(focus.row) : -1;
+    const std::string focusFile = focused ? m_grid.GetItemText(focus.row, kColFile) : std::string();
     m_grid.SetDrawingEnabled(false, false);
     FillGrid();
     m_grid.SetDrawingEnabled(true);
     m_grid.SetScrollPosition(SB_VERT, std::min(vert, m_grid.GetVertScrollMax()));
     m_grid.SetScrollPosition(SB_HORZ, std::min(horz, m_grid.GetHorzScrollMax()));
-    if (focus.row > 0 && focus.row < m_grid.GetRowCount()) {
+    if (!focused) {
+        m_grid.Invalidate();
+        return;
+    }
+    if (focusSlot >= 0 && SlotRow(focusSlot) > 0) focus.row = SlotRow(focusSlot);
+    else if (const int row = RowOfFile(focusFile); row > 0) focus.row = row;
+    if (focus.row < m_grid.GetRowCount()) {
         // The focus row is selected, as a click on it leaves it.
         m_grid.MoveFocusTo(focus.row, std::max(focus.col, 1));
         m_grid.SetSelectionAnchor(m_grid.GetFocusPos());
         m_grid.SelectRowSpan(m_grid.GetFocusPos());
+        m_grid.EnsureVisible(m_grid.GetFocusPos());
     }
     m_grid.Invalidate();
+}
+
+// The first row that lists the scenario file, or -1.
+int CTolvaView::RowOfFile(const std::string& file) {
+    if (file.empty()) return -1;
+    for (int row = m_grid.GetFixedRowCount(); row < m_grid.GetRowCount(); ++row)
+        if (_stricmp(m_grid.GetItemText(row, kColFile).c_str(), file.c_str()) == 0) return row;
+    return -1;
 }
 
 void CTolvaView::FillGrid() {

@@ -74,6 +74,7 @@ private:
     void FillSlotRow(int slot, const CIndexEntry& entry);
     void ShowSlot(int row, int slot, const CIndexEntry& entry);
     void MarkSlotRow(int row, int slot);
+    int RowOfFile(const std::string& file);
     void ApplyGridBehaviour();
     void EndOpenEdit();
     void ApplyEdit(const CIndexEntry& edited);

@@ -446,8 +446,8 @@ TEST_F(IndexViewTest, TextsWithAmpersandsAreShownCopiedAndSavedAsStored) {
     EXPECT_EQ(testing_support::ReadFileBytes(IndexPath()), SaveIndexBlock(gamegen::BuildIndexBlock(game)));
 }
 
-// After a refill the focus row is selected, so the row the player is in answers clicks and the
-// commands that act on the selection.
+// After a refill the focus stays on its slot's row (or its file's row) and that row is selected,
+// so the row the player is in answers clicks and the commands that act on the selection.
 TEST_F(IndexViewTest, AfterAnUndoThatRefillsTheFocusRowIsSelected) {
     MakeGame(EveryStatusGame());
     ASSERT_TRUE(Start());
@@ -461,14 +461,33 @@ TEST_F(IndexViewTest, AfterAnUndoThatRefillsTheFocusRowIsSelected) {
     grid.MoveFocusTo(stranger, 1);
     SendMessageA(Frame(), WM_COMMAND, ID_TOOLS_ADD_TO_INDEX, 0);
     ASSERT_EQ(Doc()->GetEntry(127)->m_strFile, "u127.sc4");
+    // The focus follows the file to its slot's row.
+    EXPECT_EQ(grid.GetFocusPos(), CCellPos(View()->SlotRow(127), 1));
+    EXPECT_TRUE(grid.GetItemState(View()->SlotRow(127), 1) & GIS_SELECTED);
 
     SendMessageA(Frame(), WM_COMMAND, ID_EDIT_UNDO, 0);
     ASSERT_EQ(Doc()->GetEntry(127)->m_strFile, "");
-    const CCellPos focus = grid.GetFocusPos();
-    ASSERT_EQ(focus, CCellPos(stranger, 1));
-    for (int col = 1; col < 5; ++col) EXPECT_TRUE(grid.GetItemState(stranger, col) & GIS_SELECTED) << col;
+    const int slotRow = View()->SlotRow(127);
+    ASSERT_EQ(grid.GetFocusPos(), CCellPos(slotRow, 1));
+    for (int col = 1; col < 5; ++col) EXPECT_TRUE(grid.GetItemState(slotRow, col) & GIS_SELECTED) << col;
     EXPECT_EQ(grid.GetSelectedCount(), 4);
-    // Add to Index works on the row again without another click.
+
+    // Clicks act at once: on another cell of the focus row, then on the file's row.
+    SetForegroundWindow(Frame());
+    SetFocus(grid.m_hWnd);
+    auto click = [&](int row, int col) {
+        grid.EnsureVisible(row, col);
+        RECT rect{};
+        ASSERT_TRUE(grid.GetCellBounds(row, col, rect));
+        const LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+        grid.SendMessage(WM_LBUTTONUP, 0, at);
+    };
+    click(slotRow, 2);
+    EXPECT_EQ(grid.GetFocusPos(), CCellPos(slotRow, 2));
+    EXPECT_EQ(grid.GetSelectedCount(), 4);
+    click(stranger, 1);
+    EXPECT_EQ(grid.GetFocusPos(), CCellPos(stranger, 1));
     SendMessageA(Frame(), WM_COMMAND, ID_TOOLS_ADD_TO_INDEX, 0);
     EXPECT_EQ(Doc()->GetEntry(127)->m_strFile, "u127.sc4");
 }
