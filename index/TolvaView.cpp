@@ -357,8 +357,11 @@ void CTolvaView::EndOpenEdit() {
     m_grid.EndCellEdit();
 }
 
+// Before a save, an open or a close: a refusal is said now, before any question about the document
+// and while the view is still there to say it.
 void CTolvaView::CommitPendingEdit() {
     EndOpenEdit();
+    ShowRefusals();
 }
 
 void CTolvaView::OnEndCellEdit(int row, int col) {

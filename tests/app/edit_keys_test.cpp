@@ -213,3 +213,16 @@ TEST_F(EditKeysTest, UndoWithAnEditorOpenTakesBackThatEdit) {
     EXPECT_EQ(Grid().GetItemText(1, 2), "Ann Hale");
     EXPECT_FALSE(Doc()->IsModified());
 }
+
+// A refused edit that a close ends is said before the window goes; nothing asks to save.
+TEST_F(EditKeysTest, ClosingWithARefusedValueOpenSaysWhyAndAsksNothing) {
+    Grid().MoveFocusTo(1, 3);
+    TypeText("x");
+    ASSERT_NE(Editor(), nullptr);
+    HWND frame = Frame();
+    SendMessageA(frame, WM_CLOSE, 0, 0);
+    Pump();
+    ASSERT_EQ(m_boxes.Texts().size(), 1u);
+    EXPECT_EQ(m_boxes.Texts()[0], "A Value is a whole number from -214748364 to 214748364.");
+    EXPECT_FALSE(IsWindow(frame));
+}
