@@ -72,6 +72,7 @@ void CDocument::OnCloseDocument() {
 }
 
 bool CDocument::SaveModified() {
+    if (m_pView) m_pView->CommitPendingEdit();
     if (!IsModified()) return true;
     std::string prompt = "Save changes to " + GetTitle() + "?";
     switch (ShowMessageBox(nullptr, prompt.c_str(), MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
@@ -85,6 +86,7 @@ bool CDocument::SaveModified() {
 }
 
 bool CDocument::DoSave(const std::string& path) {
+    if (m_pView) m_pView->CommitPendingEdit();
     std::string target = path;
     if (target.empty()) {
         if (!m_pDocTemplate || !PromptForFileName(*m_pDocTemplate, false, GetTitle(), target)) return false;

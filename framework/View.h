@@ -25,6 +25,9 @@ public:
     // Idle work of the view, and a handle whose signal is worth waking the idle loop for.
     virtual void OnIdle() {}
     virtual HANDLE IdleWaitHandle() const { return nullptr; }
+    // Input the view holds but has not handed to the document yet (an open edit) reaches it now;
+    // called before the document is saved or replaced.
+    virtual void CommitPendingEdit() {}
 
     bool OnCmdMsg(UINT id, CCmdUI* pUI) override;
 

@@ -26,7 +26,8 @@ bool CtrlHeld() {
     return GetKeyState(VK_CONTROL) < 0;
 }
 
-const UINT kEditCopy = 0xE122, kEditCut = 0xE123, kEditPaste = 0xE125, kEditUndo = 0xE12B;
+const UINT kEditCopy = 0xE122, kEditCut = 0xE123, kEditPaste = 0xE125, kEditSelectAll = 0xE12A, kEditUndo = 0xE12B;
+const UINT kCtrlA = 0x01;  // the character Ctrl+A types
 
 }  // namespace
 
@@ -104,6 +105,8 @@ void CGridCellEdit::OnChar(UINT ch) {
     case VK_RETURN:
         LeaveWith(ch);
         return;
+    case kCtrlA:
+        return;  // selected everything at the key press
     case VK_ESCAPE:
         // Restored first, so that the grid sees an unchanged text.
         SetWindowTextA(m_hWnd, m_strInitialText.c_str());
@@ -143,6 +146,7 @@ bool CGridCellEdit::OnCmdMsg(UINT id, CCmdUI* pUI) {
         {kEditCut, &CGridCellEdit::OnEditCut, nullptr},
         {kEditPaste, &CGridCellEdit::OnEditPaste, nullptr},
         {kEditUndo, &CGridCellEdit::OnEditUndo, nullptr},
+        {kEditSelectAll, &CGridCellEdit::OnEditSelectAll, nullptr},
     };
     return DispatchCommand(*this, kCommands, id, pUI) || CWnd::OnCmdMsg(id, pUI);
 }
@@ -152,6 +156,7 @@ bool CGridCellEdit::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         {WM_KEYDOWN, [](CGridCellEdit& e, WPARAM wp, LPARAM) -> LRESULT {
              const UINT vk = static_cast<UINT>(wp);
              if (IsNavigationKey(vk) && (e.m_bExitOnArrows || CtrlHeld())) e.LeaveWith(vk);
+             else if (vk == 'A' && CtrlHeld()) e.OnEditSelectAll();
              else e.Default();
              return 0;
          }},

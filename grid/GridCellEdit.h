@@ -61,6 +61,7 @@ private:
     void OnEditCut() { SendMessage(WM_CUT); }
     void OnEditPaste() { SendMessage(WM_PASTE); }
     void OnEditUndo() { SendMessage(WM_UNDO); }
+    void OnEditSelectAll() { SendMessage(EM_SETSEL, 0, -1); }
 
     RECT m_rect;  // in the parent's client coordinates; only ever grows to the right
 };

@@ -15,17 +15,26 @@ std::string Trimmed(const char* begin, const char* end) {
     return std::string(begin, end);
 }
 
-// Splits a line at tabs, commas and line feeds, skipping empty values; the trail byte of a
-// double-byte character is never taken for a separator.
+// Splits a line into values; the trail byte of a double-byte character is never taken for a
+// separator. By default tabs, commas and line feeds separate and empty values are skipped; with
+// fieldsOnly, only tabs separate and every field, empty or not, is a value.
 class CValueSplitter {
 public:
-    CValueSplitter() {
+    explicit CValueSplitter(bool fieldsOnly) : m_bFieldsOnly(fieldsOnly) {
         for (int b = 0; b < 256; ++b) m_lead[b] = IsDBCSLeadByte(static_cast<BYTE>(b)) != 0;
     }
     // Calls take(k, begin, end) for each value k of [begin, end) until it returns false.
     template <class Take>
     void Split(const char* p, const char* end, Take take) const {
         int k = 0;
+        if (m_bFieldsOnly) {
+            for (;;) {
+                const char* start = p;
+                while (p < end && *p != '\t') p += (m_lead[static_cast<BYTE>(*p)] && p + 1 < end) ? 2 : 1;
+                if (!take(k++, start, p) || p == end) return;
+                ++p;
+            }
+        }
         while (p < end) {
             while (p < end && IsSeparator(*p)) ++p;
             if (p == end) return;
@@ -37,6 +46,7 @@ public:
 
 private:
     static bool IsSeparator(char c) { return c == '\t' || c == ',' || c == '\n'; }
+    bool m_bFieldsOnly;
     std::array<bool, 256> m_lead{};
 };
 
@@ -77,10 +87,12 @@ void CGridCtrl::ClearSelectedCells() {
     for (const CCellPos& pos : m_SelectedCells.Cells()) {
         CGridCellData* cell = Cell(pos.row, pos.col);
         if (!cell || !CanEditCell(pos)) continue;
+        const UINT kept = m_bKeepSelectionAfterPaste ? cell->state & (GIS_SELECTED | GIS_FOCUSED) : 0;
         NotifyOwner(pos.row, pos.col, GVN_BEGINLABELEDIT);
         FreeCellData(*cell, pos.row, pos.col);
         SetChanged(true, pos.row, pos.col);
         NotifyOwner(pos.row, pos.col, GVN_ENDLABELEDIT);
+        if (kept) SetItemState(pos.row, pos.col, GetItemState(pos.row, pos.col) | kept);
     }
     Repaint();
 }
@@ -90,7 +102,7 @@ bool CGridCtrl::PasteTextAt(const CCellPos& target, IDataObject* data) {
     std::string text;
     if (ReadDataObjectText(data, text) != TextReadResult::Ok) return false;
 
-    const CValueSplitter splitter;
+    const CValueSplitter splitter(m_bPasteKeepsEmptyFields);
     const char* p = text.data();
     const char* const end = p + text.size();
     for (int i = 0;; ++i) {
@@ -98,6 +110,8 @@ bool CGridCtrl::PasteTextAt(const CCellPos& target, IDataObject* data) {
         if (row >= m_nRowCount) break;  // every further line falls outside the grid
         const char* newline = std::find(p, end, '\n');
         const bool last = newline == end;
+        // A text ending in a line feed has no empty line after it.
+        if (m_bPasteKeepsEmptyFields && last && p == end && (i > 0 || text.empty())) break;
         const char* lineEnd = newline;
         static const char kSpace[] = " ";
         const char* lineStart = p;
@@ -113,7 +127,7 @@ bool CGridCtrl::PasteTextAt(const CCellPos& target, IDataObject* data) {
             SetItemText(row, col, value.c_str());
             SetChanged(true, row, col);
             NotifyOwner(row, col, GVN_ENDLABELEDIT);
-            SetItemState(row, col, GetItemState(row, col) & ~GIS_SELECTED);
+            if (!m_bKeepSelectionAfterPaste) SetItemState(row, col, GetItemState(row, col) & ~GIS_SELECTED);
             return true;
         });
         if (last) break;

@@ -214,6 +214,29 @@ public:
     bool GetRowSizing() const { return m_bRowSizingEnabled; }
     void SetColumnSizing(bool on) { m_bColumnSizingEnabled = on; }
     bool GetColumnSizing() const { return m_bColumnSizingEnabled; }
+    // Behaviour a caller may choose instead of the grid's default (each off, or both drag effects,
+    // by default).
+    // In list mode a press on a selected row starts a drag only once the pointer passes the
+    // system's drag distance; released before, it acts as a click on the cell.
+    void SetClickInSelectionMovesFocus(bool on) { m_bClickInSelectionMovesFocus = on; }
+    bool GetClickInSelectionMovesFocus() const { return m_bClickInSelectionMovesFocus; }
+    // The effects a drag out of the grid offers (DROPEFFECT_COPY, DROPEFFECT_MOVE or both).
+    void SetDragOutEffects(DWORD effects) { m_dwDragOutEffects = effects; }
+    DWORD GetDragOutEffects() const { return m_dwDragOutEffects; }
+    // Cells written by a paste or drop, and emptied by a cut, stay selected.
+    void SetKeepSelectionAfterPaste(bool on) { m_bKeepSelectionAfterPaste = on; }
+    bool GetKeepSelectionAfterPaste() const { return m_bKeepSelectionAfterPaste; }
+    // Pasted text splits at tabs and line feeds only, and an empty field still takes its cell,
+    // as a spreadsheet pastes; otherwise commas separate too and empty values are skipped.
+    void SetPasteKeepsEmptyFields(bool on) { m_bPasteKeepsEmptyFields = on; }
+    bool GetPasteKeepsEmptyFields() const { return m_bPasteKeepsEmptyFields; }
+    // Scrollable cells are drawn as plain text: an ampersand is no mnemonic prefix.
+    void SetPlainCellText(bool on) { m_bPlainCellText = on; }
+    bool GetPlainCellText() const { return m_bPlainCellText; }
+    // The most characters an in-place editor of the column takes; 0: no limit.
+    void SetColumnEditLimit(int col, int chars);
+    int GetColumnEditLimit(int col) const;
+
     int GetWheelRows() const { return m_nWheelRows; }
     int GetCellMargin() const { return m_nCellMargin; }
     int GetDefaultRowHeight() const { return m_nDefRowHeight; }
@@ -302,6 +325,8 @@ public:
                                   UINT firstChar);
     // Takes the final text of an edit; the default stores a changed text and marks the cell.
     virtual void CommitCellEdit(int row, int col, const std::string& text);
+    // Ends an open in-place edit now: its text has reached the cell and the owner on return.
+    void EndCellEdit();
 
     // --- title tips ---------------------------------------------------------------------------
     CGridTitleTip& GetTitleTip() { return m_TitleTip; }
@@ -374,6 +399,8 @@ private:
     void StartSizing(bool column, POINT pt);
     bool FinishSizing(bool column, POINT pt);  // false when the cell has no origin
     void ShowCursor(LPCSTR cursor);
+    bool PassedDragDistance(POINT pt) const;
+    void ClickInSelection();
     void OfferTitleTip(POINT pt);
 
     // counts and storage
@@ -438,6 +465,12 @@ private:
     bool m_bTitleTipsEnabled = true;
     bool m_bRowSizingEnabled = true;
     bool m_bColumnSizingEnabled = true;
+    bool m_bClickInSelectionMovesFocus = false;
+    DWORD m_dwDragOutEffects = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    bool m_bKeepSelectionAfterPaste = false;
+    bool m_bPasteKeepsEmptyFields = false;
+    bool m_bPlainCellText = false;
+    std::vector<int> m_EditLimits;  // by column
     int m_nSizingHitRange = 3;
     int m_nScrollTimerInterval = 25;
     int m_nWheelRows = 3;

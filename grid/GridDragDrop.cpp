@@ -34,6 +34,13 @@ public:
     HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
 };
 
+// The effect the keys ask for when the source allows it, else the other one it allows.
+DWORD AllowedEffect(DWORD wanted, DWORD allowed) {
+    if (wanted == DROPEFFECT_NONE || (wanted & allowed)) return wanted & allowed;
+    if (allowed & DROPEFFECT_COPY) return DROPEFFECT_COPY;
+    return allowed & DROPEFFECT_MOVE;
+}
+
 }  // namespace
 
 // --- drag source --------------------------------------------------------------------------------
@@ -51,9 +58,9 @@ void CGridCtrl::StartDrag() {
     m_nMouseMode = MouseDragging;
     CGridDropSource dropSource;
     DWORD effect = DROPEFFECT_NONE;
-    const HRESULT hr = DoDragDrop(source.Get(), &dropSource, DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect);
+    const HRESULT hr = DoDragDrop(source.Get(), &dropSource, m_dwDragOutEffects, &effect);
     if (m_nMouseMode == MouseDragging) m_nMouseMode = MouseIdle;
-    if (hr == DRAGDROP_S_DROP && (effect & DROPEFFECT_MOVE)) {
+    if (hr == DRAGDROP_S_DROP && (effect & DROPEFFECT_MOVE) && (m_dwDragOutEffects & DROPEFFECT_MOVE)) {
         ClearSelectedCells();
         DeleteRow(bounds.minRow);
     }
@@ -170,13 +177,14 @@ HRESULT CGridDropHandler::DragEnter(IDataObject* data, DWORD keyState, POINTL pt
     if (!Owns()) return S_OK;
     if (data) data->AddRef();
     m_data.Reset(data);
-    *effect = m_pGrid->OnDragEnter(data, keyState, ToClient(pt));
+    *effect = AllowedEffect(m_pGrid->OnDragEnter(data, keyState, ToClient(pt)), *effect);
     return S_OK;
 }
 
 HRESULT CGridDropHandler::DragOver(DWORD keyState, POINTL pt, DWORD* effect) {
     if (!effect) return E_INVALIDARG;
-    *effect = Owns() ? m_pGrid->OnDragOver(m_data.Get(), keyState, ToClient(pt)) : DROPEFFECT_NONE;
+    *effect = Owns() ? AllowedEffect(m_pGrid->OnDragOver(m_data.Get(), keyState, ToClient(pt)), *effect)
+                     : DROPEFFECT_NONE;
     return S_OK;
 }
 
@@ -193,7 +201,7 @@ HRESULT CGridDropHandler::Drop(IDataObject* data, DWORD keyState, POINTL pt, DWO
         *effect = DROPEFFECT_NONE;
         return S_OK;
     }
-    const DWORD offered = EffectForKeys(keyState) & *effect;
+    const DWORD offered = AllowedEffect(EffectForKeys(keyState), *effect);
     const bool pasted = m_pGrid->OnDrop(data, offered, ToClient(pt));
     *effect = pasted ? offered : DROPEFFECT_NONE;
     return S_OK;

@@ -17,6 +17,26 @@ void CGridCtrl::BeginCellEdit(int row, int col, UINT firstChar) {
     if (!GetItem(item)) return;
     const DWORD style = (item.format & DT_RIGHT) ? ES_RIGHT : (item.format & DT_CENTER) ? ES_CENTER : ES_LEFT;
     CreateCellEditor(rect, style, kEditorId, row, col, item.text, firstChar);
+    if (const int limit = GetColumnEditLimit(col))
+        ::SendDlgItemMessageA(m_hWnd, kEditorId, EM_LIMITTEXT, static_cast<WPARAM>(limit), 0);
+}
+
+void CGridCtrl::SetColumnEditLimit(int col, int chars) {
+    if (col < 0) return;
+    if (static_cast<size_t>(col) >= m_EditLimits.size()) m_EditLimits.resize(static_cast<size_t>(col) + 1, 0);
+    m_EditLimits[static_cast<size_t>(col)] = chars > 0 ? chars : 0;
+}
+
+int CGridCtrl::GetColumnEditLimit(int col) const {
+    return col >= 0 && static_cast<size_t>(col) < m_EditLimits.size() ? m_EditLimits[static_cast<size_t>(col)] : 0;
+}
+
+// An editor ends when it loses the focus; one that has lost it has ended already.
+void CGridCtrl::EndCellEdit() {
+    if (!m_hWnd) return;
+    const HWND editor = GetDlgItem(m_hWnd, kEditorId);
+    const HWND focus = GetFocus();
+    if (editor && focus && (focus == editor || IsChild(editor, focus))) ::SetFocus(m_hWnd);
 }
 
 void CGridCtrl::CreateCellEditor(const RECT& rect, DWORD style, UINT id, int row, int col, const std::string& text,

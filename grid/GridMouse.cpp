@@ -3,6 +3,7 @@
 // click notification, the cursor shapes and the offer of a title tip.
 #include "grid/GridCtrl.h"
 #include <algorithm>
+#include <cstdlib>
 
 bool CGridCtrl::OnMouseMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     static const MessageEntry<CGridCtrl> kMessages[] = {
@@ -229,6 +230,7 @@ void CGridCtrl::OnMouseMove(UINT flags, POINT pt) {
         InvertTrackingLine(true, pt.x);
         break;
     case MousePrepareDrag:
+        if (m_bClickInSelectionMovesFocus && !PassedDragDistance(pt)) break;
         m_nMouseMode = MouseDragging;
         OnBeginDrag();
         m_nMouseMode = MouseIdle;
@@ -254,7 +256,8 @@ void CGridCtrl::OnLButtonUp(UINT flags, POINT pt) {
         BeginCellEdit(m_FocusCell.row, m_FocusCell.col, VK_LBUTTON);
         break;
     case MousePrepareDrag:
-        ClearSelection();
+        if (m_bClickInSelectionMovesFocus && m_bRowListMode) ClickInSelection();
+        else ClearSelection();
         break;
     case MouseSizingColumn:
     case MouseSizingRow:
@@ -272,6 +275,19 @@ void CGridCtrl::OnLButtonUp(UINT flags, POINT pt) {
         if (receiver)
             ::PostMessageA(receiver, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(m_hWnd), 0), reinterpret_cast<LPARAM>(m_hWnd));
     }
+}
+
+bool CGridCtrl::PassedDragDistance(POINT pt) const {
+    return std::abs(pt.x - m_ptClickDown.x) > GetSystemMetrics(SM_CXDRAG) ||
+           std::abs(pt.y - m_ptClickDown.y) > GetSystemMetrics(SM_CYDRAG);
+}
+
+// A press on a selected row that never became a drag: the row is selected as a click selects
+// one (the focus moved to the cell at the press).
+void CGridCtrl::ClickInSelection() {
+    m_PrevSelectedCells.Clear();
+    m_nMouseMode = MouseSelectRows;
+    ExtendSelectionTo(m_ClickDownCell);
 }
 
 void CGridCtrl::OnLButtonDblClk(UINT flags, POINT pt) {

@@ -4,6 +4,7 @@
 #include "index/TolvaView.h"
 
 void CTolvaView::OnToolsRepairIndex() {
+    EndOpenEdit();
     CTolvaDoc* doc = GetDocument();
     const int rows = m_grid.GetRowCount();
     if (!doc || rows < 2) return;
@@ -12,7 +13,7 @@ void CTolvaView::OnToolsRepairIndex() {
     std::vector<CIndexEntry> emptied;
     for (int row = 1; row < rows; ++row) {
         if (m_grid.GetItemImage(row, 0) != STATUS_MISSING) continue;
-        if (const CIndexEntry* entry = doc->GetEntry(RowSlot(static_cast<unsigned long>(m_grid.GetItemData(row, 0))))) {
+        if (const CIndexEntry* entry = doc->GetEntry(SlotOfRow(row))) {
             emptied.push_back(EmptiedEntry(*entry));
         }
         m_grid.SetItemImage(row, 0, STATUS_NONE);

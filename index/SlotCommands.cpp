@@ -14,8 +14,7 @@ std::vector<int> CTolvaView::SelectedRows() const {
 }
 
 bool CTolvaView::IsUnindexedRow(int row) const {
-    const int slot = RowSlot(static_cast<unsigned long>(m_grid.GetItemData(row, 0)));
-    return row > 0 && row < m_grid.GetRowCount() && SlotRow(slot) != row;
+    return row > 0 && row < m_grid.GetRowCount() && SlotOfRow(row) < 0;
 }
 
 std::vector<std::string> CTolvaView::SelectedUnindexedFiles(bool validOnly) {
@@ -32,7 +31,7 @@ std::vector<int> CTolvaView::ClearableSelection() const {
     const CTolvaDoc* doc = GetDocument();
     for (int row : SelectedRows()) {
         if (IsUnindexedRow(row) || !doc) continue;
-        const int slot = RowSlot(static_cast<unsigned long>(m_grid.GetItemData(row, 0)));
+        const int slot = SlotOfRow(row);
         const CIndexEntry* entry = doc->GetEntry(slot);
         if (entry && !IsEmptyEntry(*entry)) slots.push_back(slot);
     }
@@ -44,6 +43,7 @@ void CTolvaView::OnUpdateToolsAddToIndex(CCmdUI& ui) {
 }
 
 void CTolvaView::OnToolsAddToIndex() {
+    EndOpenEdit();
     CTolvaDoc* doc = GetDocument();
     if (!doc || SelectedUnindexedFiles(true).empty()) return;
     // Every selected file is tried, so that the invalid ones are named with their reason too.
@@ -63,6 +63,7 @@ void CTolvaView::OnUpdateToolsClearSlot(CCmdUI& ui) {
 }
 
 void CTolvaView::OnToolsClearSlot() {
+    EndOpenEdit();
     CTolvaDoc* doc = GetDocument();
     const std::vector<int> slots = ClearableSelection();
     if (!doc || slots.empty()) return;

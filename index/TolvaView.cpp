@@ -1,6 +1,8 @@
 #include "index/TolvaView.h"
 #include "framework/DataExchange.h"
 #include "framework/Frame.h"
+#include "framework/MessageBox.h"
+#include "index/EntryEdit.h"
 #include "index/GameLocation.h"
 #include "index/ScenarioFile.h"
 #include "index/ScenarioStatus.h"
@@ -25,27 +27,11 @@ const COLORREF kOtherWinnerName = 0x005454FC;
 const char kOwnWinner[] = "Dorvan Plisk";
 const int kColName = 1, kColWinner = 2, kColValue = 3, kColFile = 4;
 const UINT kCloseEditStep = WM_APP + 1;
-
-// Menus and cells show "&" as a mnemonic; the first one is doubled so that it shows as itself.
-std::string ForDisplay(const std::string& text) {
-    size_t amp = text.find('&');
-    if (amp == std::string::npos) return text;
-    return text.substr(0, amp) + "&" + text.substr(amp);
-}
+const UINT kShowRefusals = WM_APP + 2;
+const UINT_PTR kRefusalRetryTimer = 2;  // a drag loop still runs: the message waits for its end
 
 std::string Decimal(long value) {
     return std::to_string(value);
-}
-
-// The leading integer of typed text, as strtol-style reading would take it, in 32-bit arithmetic.
-int32_t LeadingInteger(const std::string& text) {
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    uint32_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10u + uint32_t(text[i] - '0');
-    return static_cast<int32_t>(negative ? 0u - value : value);
 }
 
 }  // namespace
@@ -74,8 +60,13 @@ bool CTolvaView::OnCmdMsg(UINT id, CCmdUI* pUI) {
 bool CTolvaView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     static const MessageEntry<CTolvaView> kMessages[] = {
         {WM_SIZE, [](CTolvaView& v, WPARAM, LPARAM) -> LRESULT { v.LayoutGrid(); return 0; }},
-        {WM_TIMER, [](CTolvaView& v, WPARAM wp, LPARAM) -> LRESULT { v.OnTimer(wp); return 0; }},
+        {WM_TIMER, [](CTolvaView& v, WPARAM wp, LPARAM) -> LRESULT {
+             if (wp == kRefusalRetryTimer) v.ShowRefusals();
+             else v.OnTimer(wp);
+             return 0;
+         }},
         {kCloseEditStep, [](CTolvaView& v, WPARAM, LPARAM) -> LRESULT { v.m_bEditStepOpen = false; return 0; }},
+        {kShowRefusals, [](CTolvaView& v, WPARAM, LPARAM) -> LRESULT { v.ShowRefusals(); return 0; }},
     };
     return DispatchMessageTable(*this, kMessages, message, wParam, lParam, result) ||
            CFormView::OnMessage(message, wParam, lParam, result);
@@ -87,18 +78,42 @@ void CTolvaView::OnInitialUpdate() {
     if (auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(GetParent()))) frame->RecalcLayout();
 }
 
-// Fills the grid again for the same document, keeping the scroll position and the focus row
-// where the new rows still reach them.
+// Fills the grid again for the same document, keeping the scroll position, and the focus on the
+// row of the same slot or scenario file (else at the same row, where the new rows still reach it).
 void CTolvaView::Refill() {
+    EndOpenEdit();
     const int vert = m_grid.GetScrollPosition(SB_VERT), horz = m_grid.GetScrollPosition(SB_HORZ);
-    const CCellPos focus = m_grid.GetFocusPos();
+    CCellPos focus = m_grid.GetFocusPos();
+    const bool focused = focus.row > 0 && focus.row < m_grid.GetRowCount();
+    const int focusSlot = focused ? SlotOfRow(focus.row) : -1;
+    const std::string focusFile = focused ? m_grid.GetItemText(focus.row, kColFile) : std::string();
     m_grid.SetDrawingEnabled(false, false);
     FillGrid();
     m_grid.SetDrawingEnabled(true);
     m_grid.SetScrollPosition(SB_VERT, std::min(vert, m_grid.GetVertScrollMax()));
     m_grid.SetScrollPosition(SB_HORZ, std::min(horz, m_grid.GetHorzScrollMax()));
-    if (focus.row > 0 && focus.row < m_grid.GetRowCount()) m_grid.MoveFocusTo(focus.row, std::max(focus.col, 1));
+    if (!focused) {
+        m_grid.Invalidate();
+        return;
+    }
+    if (focusSlot >= 0 && SlotRow(focusSlot) > 0) focus.row = SlotRow(focusSlot);
+    else if (const int row = RowOfFile(focusFile); row > 0) focus.row = row;
+    if (focus.row < m_grid.GetRowCount()) {
+        // The focus row is selected, as a click on it leaves it.
+        m_grid.MoveFocusTo(focus.row, std::max(focus.col, 1));
+        m_grid.SetSelectionAnchor(m_grid.GetFocusPos());
+        m_grid.SelectRowSpan(m_grid.GetFocusPos());
+        m_grid.EnsureVisible(m_grid.GetFocusPos());
+    }
     m_grid.Invalidate();
+}
+
+// The first row that lists the scenario file, or -1.
+int CTolvaView::RowOfFile(const std::string& file) {
+    if (file.empty()) return -1;
+    for (int row = m_grid.GetFixedRowCount(); row < m_grid.GetRowCount(); ++row)
+        if (_stricmp(m_grid.GetItemText(row, kColFile).c_str(), file.c_str()) == 0) return row;
+    return -1;
 }
 
 void CTolvaView::FillGrid() {
@@ -118,7 +133,6 @@ void CTolvaView::FillGrid() {
         FillSlotRow(slot, entry ? *entry : CIndexEntry());
     }
     FillUnindexedRows();
-    FindSlotRows();
     ApplyEditingRights();
     WatchScenarioFolder();
 
@@ -128,6 +142,7 @@ void CTolvaView::FillGrid() {
     m_grid.SetImageList(m_imageList.Get());
 
     m_grid.SetFixedColumnCount(1);
+    ApplyGridBehaviour();
     FitColumns();
     m_grid.SetEditingEnabled(true);
     m_grid.SetSortOnHeaderClick(false);
@@ -137,6 +152,16 @@ void CTolvaView::FillGrid() {
     m_grid.ClearSelection();
     m_grid.SetSelectionEnabled(true);
     m_grid.ClearSelection();
+}
+
+// The grid keeps only what the index can keep and shows texts as they are stored.
+void CTolvaView::ApplyGridBehaviour() {
+    m_grid.SetPlainCellText(true);
+    m_grid.SetColumnEditLimit(kColWinner, static_cast<int>(kWinnerChars));
+    m_grid.SetClickInSelectionMovesFocus(true);
+    m_grid.SetDragOutEffects(DROPEFFECT_COPY);  // a drag out never removes a slot's row
+    m_grid.SetKeepSelectionAfterPaste(true);
+    m_grid.SetPasteKeepsEmptyFields(true);
 }
 
 // Every column as wide as its widest cell, the Slot column with its status image; the Name
@@ -168,7 +193,19 @@ void CTolvaView::SetDataCellLook(int row) {
 void CTolvaView::FillSlotRow(int slot, const CIndexEntry& entry) {
     int row = m_grid.InsertRow(Decimal(slot).c_str());
     SetDataCellLook(row);
+    MarkSlotRow(row, slot);
     ShowSlot(row, slot, entry);
+}
+
+// A slot's own row carries slot + 1 in the File cell's data word; no other row does.
+void CTolvaView::MarkSlotRow(int row, int slot) {
+    m_grid.SetItemData(row, kColFile, static_cast<LPARAM>(slot) + 1);
+}
+
+int CTolvaView::SlotOfRow(int row) const {
+    if (row < m_grid.GetFixedRowCount() || row >= m_grid.GetRowCount()) return -1;
+    const LPARAM key = m_grid.GetItemData(row, kColFile);
+    return key > 0 && key <= kIndexSlotCount ? static_cast<int>(key - 1) : -1;
 }
 
 // The texts, status image, name colour and row data word of a slot row, from its entry and the
@@ -177,10 +214,9 @@ void CTolvaView::ShowSlot(int row, int slot, const CIndexEntry& entry) {
     unsigned flag = 1;
     m_grid.SetItemTextColor(row, kColName, CLR_DEFAULT);
     m_grid.SetItemData(row, kColName, 0);
-    m_grid.SetItemText(row, kColName, ForDisplay(entry.m_strName).c_str());
-    m_grid.SetItemText(row, kColWinner, ForDisplay(entry.m_strWinner).c_str());
-    bool showValue = !entry.m_strName.empty() && !entry.m_strWinner.empty() && entry.m_nValue != NO_VALUE;
-    m_grid.SetItemText(row, kColValue, showValue ? Decimal(entry.m_nValue / 10).c_str() : "");
+    m_grid.SetItemText(row, kColName, entry.m_strName.c_str());
+    m_grid.SetItemText(row, kColWinner, entry.m_strWinner.c_str());
+    m_grid.SetItemText(row, kColValue, ShownValue(entry).c_str());
     m_grid.SetItemText(row, kColFile, entry.m_strFile.c_str());
 
     int status = STATUS_NONE;
@@ -229,23 +265,16 @@ void CTolvaView::InsertUnindexedRow(const std::string& fileName) {
     int row = m_grid.InsertRow(Decimal(static_cast<long>(slot)).c_str(), UnindexedInsertionRow(static_cast<int>(slot)));
     m_grid.SetItemImage(row, 0, claimed < 0 ? STATUS_INVALID : STATUS_DUPLICATE);
     SetDataCellLook(row);
-    m_grid.SetItemText(row, kColName, ForDisplay(file.GetScenarioName()).c_str());
+    m_grid.SetItemText(row, kColName, file.GetScenarioName());
     m_grid.SetItemText(row, kColFile, fileName.c_str());
     m_grid.SetItemData(row, 0, static_cast<LPARAM>(MakeRowData(1, slot)));
 }
 
-// Unindexed rows go after every row whose slot number is at most theirs, so a slot's own row is
-// the first row that carries its number.
-void CTolvaView::FindSlotRows() {
-    m_slotRows.assign(kIndexSlotCount, -1);
-    for (int row = 1; row < m_grid.GetRowCount(); ++row) {
-        const int slot = RowSlot(static_cast<unsigned long>(m_grid.GetItemData(row, 0)));
-        if (slot < kIndexSlotCount && m_slotRows[slot] < 0) m_slotRows[slot] = row;
-    }
-}
-
 int CTolvaView::SlotRow(int slot) const {
-    return slot >= 0 && static_cast<size_t>(slot) < m_slotRows.size() ? m_slotRows[slot] : -1;
+    if (slot < 0 || slot >= kIndexSlotCount) return -1;
+    for (int row = m_grid.GetFixedRowCount(); row < m_grid.GetRowCount(); ++row)
+        if (SlotOfRow(row) == slot) return row;
+    return -1;
 }
 
 // Shows a slot's row again from its entry, after the entry changed other than by typing in it.
@@ -264,7 +293,10 @@ void CTolvaView::RefreshSlotRow(int slot) {
 
 void CTolvaView::OnEditUndo() {
     CTolvaDoc* doc = GetDocument();
-    if (!doc || !doc->CanUndo()) return;
+    if (!doc) return;
+    // An edit still open is taken first, as its own step: Undo then takes back that edit.
+    EndOpenEdit();
+    if (!doc->CanUndo()) return;
     std::vector<std::string> filesBefore;
     for (int slot = 0; slot < kIndexSlotCount; ++slot) filesBefore.push_back(doc->GetEntry(slot)->m_strFile);
     const std::vector<int> slots = doc->Undo();
@@ -321,6 +353,17 @@ void CTolvaView::OnBeginCellEdit(int row, int col) {
     m_shownBeforeEdit = ShownText{row, col, m_grid.GetItemText(row, col)};
 }
 
+void CTolvaView::EndOpenEdit() {
+    m_grid.EndCellEdit();
+}
+
+// Before a save, an open or a close: a refusal is said now, before any question about the document
+// and while the view is still there to say it.
+void CTolvaView::CommitPendingEdit() {
+    EndOpenEdit();
+    ShowRefusals();
+}
+
 void CTolvaView::OnEndCellEdit(int row, int col) {
     const bool announced = m_shownBeforeEdit.row == row && m_shownBeforeEdit.col == col;
     const ShownText before = std::exchange(m_shownBeforeEdit, ShownText{});
@@ -333,15 +376,45 @@ void CTolvaView::OnEndCellEdit(int row, int col) {
     // The cell shows what it showed: nothing to take, not even a value the cell shows rounded.
     if (announced && text == before.text) return;
     CTolvaDoc* doc = GetDocument();
-    const CIndexEntry* entry =
-        doc ? doc->GetEntry(RowSlot(static_cast<unsigned long>(m_grid.GetItemData(row, 0)))) : nullptr;
+    const int slot = SlotOfRow(row);
+    const CIndexEntry* entry = doc ? doc->GetEntry(slot) : nullptr;
     if (!entry) return;
     CIndexEntry edited = *entry;
-    if (col == kColWinner) edited.m_strWinner = text;
-    else edited.m_nValue = static_cast<int32_t>(static_cast<uint32_t>(LeadingInteger(text)) * 10u);
+    std::string refusal;
+    if (ApplyCellEdit(edited, col == kColWinner, text, refusal)) ApplyEdit(edited);
+    else QueueRefusal(refusal);
+    // The row shows what the entry now holds: the winner as it is kept, the value as stored.
+    const CIndexEntry* now = doc->GetEntry(slot);
+    m_grid.SetItemText(row, kColWinner, now->m_strWinner.c_str());
+    m_grid.SetItemText(row, kColValue, ShownValue(*now).c_str());
+    m_grid.InvalidateCell(CCellPos(row, kColWinner));
+    m_grid.InvalidateCell(CCellPos(row, kColValue));
+}
+
+void CTolvaView::ApplyEdit(const CIndexEntry& edited) {
     // Every cell one command writes (a paste, a cut, a drop) is one undo step: the first change
     // opens a step that the following ones join until the command's message has been handled.
-    if (doc->ApplyChanges({edited}, m_bEditStepOpen).empty() || m_bEditStepOpen) return;
+    if (GetDocument()->ApplyChanges({edited}, m_bEditStepOpen).empty() || m_bEditStepOpen) return;
     m_bEditStepOpen = true;
     ::PostMessageA(m_hWnd, kCloseEditStep, 0, 0);
+}
+
+// A refusal is said once the command has finished: never inside the end of an edit that a loss
+// of focus caused, nor inside a drag loop. Each reason is said once per command.
+void CTolvaView::QueueRefusal(const std::string& reason) {
+    if (std::find(m_refusals.begin(), m_refusals.end(), reason) != m_refusals.end()) return;
+    m_refusals.push_back(reason);
+    if (m_refusals.size() == 1) ::PostMessageA(m_hWnd, kShowRefusals, 0, 0);
+}
+
+void CTolvaView::ShowRefusals() {
+    if (m_refusals.empty()) return;
+    if (m_grid.GetMouseMode() == CGridCtrl::MouseDragging) {
+        SetTimer(m_hWnd, kRefusalRetryTimer, 100, nullptr);
+        return;
+    }
+    KillTimer(m_hWnd, kRefusalRetryTimer);
+    std::string message;
+    for (const std::string& reason : std::exchange(m_refusals, {})) message += (message.empty() ? "" : "\n\n") + reason;
+    ShowMessageBox(nullptr, message.c_str(), MB_OK | MB_ICONINFORMATION);
 }

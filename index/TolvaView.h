@@ -32,8 +32,12 @@ public:
     // Edit > Undo: puts back the entries of the last change and shows their rows again.
     void OnEditUndo();
     void OnUpdateEditUndo(CCmdUI& ui);
-    // The grid row of a slot (0 .. 127) after the last fill, or -1.
+    // The grid row of a slot (0 .. 127), or -1.
     int SlotRow(int slot) const;
+    // The slot whose own row this is, or -1 (headers and unindexed rows).
+    int SlotOfRow(int row) const;
+    // An open in-place edit ends now and reaches its slot's entry.
+    void CommitPendingEdit() override;
     // A row that lists a scenario file no slot names.
     bool IsUnindexedRow(int row) const;
 
@@ -69,7 +73,13 @@ private:
     void FitColumns();
     void FillSlotRow(int slot, const CIndexEntry& entry);
     void ShowSlot(int row, int slot, const CIndexEntry& entry);
-    void FindSlotRows();
+    void MarkSlotRow(int row, int slot);
+    int RowOfFile(const std::string& file);
+    void ApplyGridBehaviour();
+    void EndOpenEdit();
+    void ApplyEdit(const CIndexEntry& edited);
+    void QueueRefusal(const std::string& reason);
+    void ShowRefusals();
     void RefreshSlotRow(int slot);
     void FillUnindexedRows();
     void InsertUnindexedRow(const std::string& fileName);
@@ -81,7 +91,7 @@ private:
     void OnEndCellEdit(int row, int col);
 
     LOGFONTA m_boldFont{};
-    std::vector<int> m_slotRows;  // the row of every slot, found after each fill
+    std::vector<std::string> m_refusals;  // the reasons waiting to be shown, each once
     bool m_bEditStepOpen = false;  // cell edits join the last undo step until this is cleared
     UniqueChangeNotification m_folderWatch;
     std::string m_strWatchedDir;

@@ -121,7 +121,75 @@ TEST_F(IndexPasteTest, CutEmptiesOnlyEditableCellsAndReachesTheDocument) {
     EXPECT_EQ(Grid().GetItemText(kRowSlot4, 1), "Four Falls");
     EXPECT_EQ(Grid().GetItemText(kRowSlot4, 2), "");
     EXPECT_EQ(Doc()->GetEntry(4)->m_strWinner, "");
-    EXPECT_EQ(Doc()->GetEntry(4)->m_nValue, 0);
+    // Without a winner the index keeps no value: the Value cell shows none, whatever the entry holds.
+    EXPECT_EQ(Grid().GetItemText(kRowSlot4, 3), "");
     EXPECT_TRUE(Doc()->IsModified());
     EXPECT_EQ(Grid().GetItemText(kRowStranger, 1), "Stranger Shore");
+    // Every cut cell keeps its highlight.
+    for (int row : {kRowSlot4, kRowStranger})
+        for (int col = 1; col < 5; ++col) EXPECT_TRUE(Grid().GetItemState(row, col) & GIS_SELECTED) << row << col;
+    testing_support::PumpMessages();
+    EXPECT_TRUE(m_boxes.Texts().empty());
+}
+
+// A pasted text splits at tabs and line feeds only, an empty field keeps its place, every cell
+// of the selection keeps its highlight, and a winner is cut to what a save keeps.
+TEST_F(IndexPasteTest, PasteSplitsLikeASpreadsheetAndKeepsTheSelection) {
+    const std::string longWinner(40, 'L');
+    const struct {
+        const char* name;
+        std::string text;
+        std::string winner3, winner4;
+        int32_t value3, value4;
+    } cases[] = {
+        {"comma in a field", "Smith, John\t500", "Smith, John", "Di Roe", 5000, 520},
+        {"two rows, trailing line feed", "A, B\t1\r\nC\t2\r\n", "A, B", "C", 10, 20},
+        {"empty winner field skipped past", "Zed\t3\n\t", "Zed", "", 30, 520},
+        {"long winner cut", longWinner + "\t4", longWinner.substr(0, 31), "Di Roe", 40, 520},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_app.reset();
+        NewApp();
+        ASSERT_TRUE(Start());
+        SetForegroundWindow(Frame());
+        SetFocus(Grid().m_hWnd);
+        Grid().SetSelectionAnchor(CCellPos(kRowSlot3, 1));
+        Grid().SelectRowSpan(CCellPos(kRowSlot4, 1));
+        Grid().MoveFocusTo(kRowSlot3, 2);
+        PutClipboardText(c.text);
+        Chord(VK_CONTROL, 'V');
+        EXPECT_EQ(Doc()->GetEntry(3)->m_strWinner, c.winner3);
+        EXPECT_EQ(Doc()->GetEntry(4)->m_strWinner, c.winner4);
+        EXPECT_EQ(Doc()->GetEntry(3)->m_nValue, c.value3);
+        EXPECT_EQ(Doc()->GetEntry(4)->m_nValue, c.value4);
+        EXPECT_EQ(Grid().GetItemText(kRowSlot3, 2), c.winner3);
+        for (int row : {kRowSlot3, kRowSlot4})
+            for (int col = 1; col < 5; ++col) EXPECT_TRUE(Grid().GetItemState(row, col) & GIS_SELECTED) << row << col;
+        Doc()->SetModifiedFlag(false);
+    }
+}
+
+// Values pasted into slots without a winner are refused, with one message once the paste is done.
+TEST_F(IndexPasteTest, ValuesWithoutAWinnerAreRefusedOnceAfterThePaste) {
+    PutClipboardText("\t5\n\t6\n");
+    Grid().MoveFocusTo(kRowSlot3, 2);
+    Chord(VK_CONTROL, 'V');
+    EXPECT_TRUE(m_boxes.Texts().empty());  // not inside the paste
+    EXPECT_EQ(Doc()->GetEntry(3)->m_strWinner, "");
+    EXPECT_EQ(Doc()->GetEntry(4)->m_strWinner, "");
+    EXPECT_EQ(Doc()->GetEntry(3)->m_nValue, -15);
+    EXPECT_EQ(Doc()->GetEntry(4)->m_nValue, 520);
+    EXPECT_EQ(Grid().GetItemText(kRowSlot3, 3), "");
+    EXPECT_EQ(Grid().GetItemText(kRowSlot4, 3), "");
+    testing_support::PumpMessages();
+    ASSERT_EQ(m_boxes.Texts().size(), 1u);
+    EXPECT_EQ(m_boxes.Texts()[0],
+              "The index keeps a value only for a slot that has a winner. Enter the Winner first, then the Value.");
+    // One undo takes back the whole paste.
+    SendMessageA(Frame(), WM_COMMAND, ID_EDIT_UNDO, 0);
+    EXPECT_EQ(Doc()->GetEntry(3)->m_strWinner, "Cy Moss");
+    EXPECT_EQ(Doc()->GetEntry(4)->m_strWinner, "Di Roe");
+    EXPECT_EQ(Grid().GetItemText(kRowSlot4, 3), "52");
+    EXPECT_FALSE(Doc()->IsModified());
 }

@@ -59,9 +59,9 @@ std::vector<RowExpectation> ExpectedRows() {
     rows[0] = {"0", "zero.sc4", STATUS_OK, "Zero Bay", "Ann Hale", "500", MakeRowData(0, 0)};
     rows[1] = {"1", "", STATUS_MISSING, "Lost Lagoon", "Bo Ek", "10", MakeRowData(1, 1)};
     rows[2] = {"2", "gone.sc4", STATUS_MISSING, "Gone Gardens", "", "", MakeRowData(1, 2)};
-    rows[3] = {"3", "own.sc4", STATUS_OK, "A&&B", "Cy Moss", "-1", MakeRowData(0, 3)};
-    rows[4] = {"4", "Other.SC4", STATUS_OK, "A&&B&C", "Di Roe", "", MakeRowData(0, 4)};
-    rows[5] = {"5", "five.sc4", STATUS_DUPLICATE, "A && B", "", "", MakeRowData(1, 5)};
+    rows[3] = {"3", "own.sc4", STATUS_OK, "A&B", "Cy Moss", "-1", MakeRowData(0, 3)};
+    rows[4] = {"4", "Other.SC4", STATUS_OK, "A&B&C", "Di Roe", "", MakeRowData(0, 4)};
+    rows[5] = {"5", "five.sc4", STATUS_DUPLICATE, "A & B", "", "", MakeRowData(1, 5)};
     rows[6] = {"6", "bad.sc4", STATUS_INVALID, "Broken Bluffs", "Ed Fry", "1", MakeRowData(1, 6)};
     auto unindexed = [](int slot, const char* file, int status, const char* name) {
         return RowExpectation{std::to_string(slot), file, status, name, "", "", MakeRowData(1, slot)};
@@ -71,7 +71,7 @@ std::vector<RowExpectation> ExpectedRows() {
     rows.push_back(unindexed(200, "u200.sc4", STATUS_DUPLICATE, "Far Reach"));
     rows.insert(rows.begin() + 51, unindexed(50, "ubad.sc4", STATUS_INVALID, "Bent Fifty"));
     rows.insert(rows.begin() + 8, unindexed(7, "u7b.sc4", STATUS_DUPLICATE, "Seven Again"));
-    rows.insert(rows.begin() + 8, unindexed(7, "u7a.sc4", STATUS_DUPLICATE, "Seven && Up"));
+    rows.insert(rows.begin() + 8, unindexed(7, "u7a.sc4", STATUS_DUPLICATE, "Seven & Up"));
     rows.insert(rows.begin() + 5, unindexed(4, "other.sc4", STATUS_DUPLICATE, "Other Park"));
     rows.insert(rows.begin() + 1, unindexed(0, "u0.sc4", STATUS_DUPLICATE, "Nought Cove"));
     return rows;
@@ -109,6 +109,13 @@ TEST_F(IndexViewTest, FillClassifiesEverySlotAndPlacesUnindexedFiles) {
         EXPECT_EQ(grid.GetItemText(row, 4), e.file);
         EXPECT_EQ(grid.GetItemImage(row, 0), e.status);
         EXPECT_EQ(static_cast<unsigned long>(grid.GetItemData(row, 0)), e.data);
+        // A slot's own row, and only it, is found by its slot.
+        const int slot = std::stoi(e.slot);
+        const bool unindexed = slot >= 128 || (row > 1 && grid.GetItemText(row - 1, 0) == e.slot);
+        EXPECT_EQ(View()->SlotOfRow(row), unindexed ? -1 : slot);
+        if (!unindexed) {
+            EXPECT_EQ(View()->SlotRow(slot), row);
+        }
         const bool editable = e.status == STATUS_OK && (e.data >> 16) == 0;
         for (int col = 0; col < 5; ++col) {
             EXPECT_EQ(grid.GetItemFormat(row, col), dataFormats[col]) << col;
@@ -129,6 +136,14 @@ TEST_F(IndexViewTest, FillClassifiesEverySlotAndPlacesUnindexedFiles) {
     EXPECT_EQ(grid.GetTextBkColor(), 0x00A80000u);
     EXPECT_TRUE(grid.IsEditingEnabled());
     EXPECT_TRUE(grid.GetRowSelectMode());
+    // The view's choices among the grid's behaviours.
+    EXPECT_TRUE(grid.GetPlainCellText());
+    EXPECT_EQ(grid.GetColumnEditLimit(2), 31);
+    EXPECT_EQ(grid.GetColumnEditLimit(3), 0);
+    EXPECT_TRUE(grid.GetClickInSelectionMovesFocus());
+    EXPECT_EQ(grid.GetDragOutEffects(), static_cast<DWORD>(DROPEFFECT_COPY));
+    EXPECT_TRUE(grid.GetKeepSelectionAfterPaste());
+    EXPECT_TRUE(grid.GetPasteKeepsEmptyFields());
     EXPECT_NE(grid.GetImageList(), nullptr);
     int cx = 0, cy = 0;
     EXPECT_TRUE(ImageList_GetIconSize(grid.GetImageList(), &cx, &cy));
@@ -143,31 +158,65 @@ TEST_F(IndexViewTest, EveryFillStartsFromAnEmptyGrid) {
     EXPECT_EQ(Grid().GetRowCount(), rows);
 }
 
-TEST_F(IndexViewTest, EndOfEditWritesWinnerOrValueAndMarksModified) {
+// An end of edit takes only what a save keeps: the cells then show what the entry holds, and a
+// text the index cannot keep is refused, once, with a message after the edit has ended.
+TEST_F(IndexViewTest, EndOfEditTakesWhatASaveKeepsAndShowsIt) {
     MakeGame(EveryStatusGame());
     ASSERT_TRUE(Start());
     CGridCtrl& grid = Grid();
-    const int row = 5;  // slot 3
+    const int row = 5;  // slot 3: winner "Cy Moss", value -15
     ASSERT_EQ(grid.GetItemText(row, 4), "own.sc4");
-
-    grid.SetItemText(row, 2, "Mo & Jo");
-    SendEndEdit(row, 2);
-    EXPECT_EQ(Doc()->GetEntry(3)->m_strWinner, "Mo & Jo");
-    EXPECT_TRUE(Doc()->IsModified());
+    const std::string range = "A Value is a whole number from -214748364 to 214748364.";
+    const std::string needsWinner =
+        "The index keeps a value only for a slot that has a winner. Enter the Winner first, then the Value.";
+    const std::string longWinner(52, 'w');
 
     const struct {
+        int col;
         const char* typed;
-        int32_t stored;
-    } values[] = {{"12.5", 120}, {"  -7abc", -70}, {"x", 0}, {"+3", 30}, {"429496730", 4},
-                  {"-2147483648", 0}};
-    for (const auto& v : values) {
-        Doc()->SetModifiedFlag(false);
-        grid.SetItemText(row, 3, v.typed);
-        SendEndEdit(row, 3);
-        EXPECT_EQ(Doc()->GetEntry(3)->m_nValue, v.stored) << v.typed;
-        EXPECT_TRUE(Doc()->IsModified());
-        EXPECT_EQ(grid.GetItemText(row, 3), v.typed);  // the cell keeps what was typed
+        std::string winner;   // the entry's winner afterwards
+        int32_t value;        // the entry's value afterwards
+        const char* shown;    // the Value cell afterwards
+        std::string refusal;  // the one message shown, if any
+    } cases[] = {
+        {2, "Mo & Jo", "Mo & Jo", -15, "-1", ""},
+        {3, "12.5", "Mo & Jo", 120, "12", ""},
+        {3, "  -7abc", "Mo & Jo", -70, "-7", ""},
+        {3, "+3", "Mo & Jo", 30, "3", ""},
+        {3, "", "Mo & Jo", 0, "0", ""},
+        {3, "214748364", "Mo & Jo", 2147483640, "214748364", ""},
+        {3, "-214748364", "Mo & Jo", -2147483640, "-214748364", ""},
+        {3, "abc", "Mo & Jo", -2147483640, "-214748364", range},
+        {3, "99999999999", "Mo & Jo", -2147483640, "-214748364", range},
+        {3, "214748365", "Mo & Jo", -2147483640, "-214748364", range},
+        {3, "-214748365", "Mo & Jo", -2147483640, "-214748364", range},
+        {3, "-", "Mo & Jo", -2147483640, "-214748364", range},
+        {2, longWinner.c_str(), longWinner.substr(0, 31), -2147483640, "-214748364", ""},
+        {2, "", "", -2147483640, "", ""},  // Save writes no value for a slot without a winner
+        {3, "5", "", -2147483640, "", needsWinner},
+        {2, "Al", "Al", -2147483640, "-214748364", ""},
+    };
+    size_t boxes = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.col == 2 ? "winner " : "value ") + c.typed);
+        grid.SetItemText(row, c.col, c.typed);
+        SendEndEdit(row, c.col);
+        EXPECT_EQ(m_boxes.Texts().size(), boxes);  // nothing is said inside the end of edit
+        testing_support::PumpMessages();
+        const CIndexEntry* entry = Doc()->GetEntry(3);
+        EXPECT_EQ(entry->m_strWinner, c.winner);
+        EXPECT_EQ(entry->m_nValue, c.value);
+        EXPECT_EQ(grid.GetItemText(row, 2), c.winner);
+        EXPECT_EQ(grid.GetItemText(row, 3), c.shown);
+        if (c.refusal.empty()) {
+            EXPECT_EQ(m_boxes.Texts().size(), boxes);
+        } else {
+            ASSERT_EQ(m_boxes.Texts().size(), boxes + 1);
+            EXPECT_EQ(m_boxes.Texts().back(), c.refusal);
+        }
+        boxes = m_boxes.Texts().size();
     }
+    EXPECT_TRUE(Doc()->IsModified());
 }
 
 TEST_F(IndexViewTest, RepairEmptiesMissingSlotsOnlyAndSavesTheRepairedIndex) {
@@ -343,4 +392,102 @@ TEST_F(IndexViewTest, UndoBringsBackARepairAndAnEditWithTheirRows) {
     HWND frame = Frame();
     SendMessageA(frame, WM_CLOSE, 0, 0);
     EXPECT_TRUE(m_boxes.Texts().empty());
+}
+
+// Names and winners are shown, copied, edited and saved as they are stored, whatever their
+// ampersands: the grid draws its data cells as plain text.
+TEST_F(IndexViewTest, TextsWithAmpersandsAreShownCopiedAndSavedAsStored) {
+    const char* const texts[] = {"Plain Park", "A&B", "A&&B", "A&B&C&D", "Ends&"};
+    gamegen::GameSpec game;
+    for (int slot = 0; slot < 5; ++slot) {
+        const std::string file = "amp" + std::to_string(slot) + ".sc4";
+        const char* winner = texts[(slot + 2) % 5];
+        game.slots.push_back({slot, file, texts[slot], winner, 10 * slot});
+        game.scenarios.push_back({file, static_cast<unsigned char>(slot), texts[slot], winner});
+    }
+    MakeGame(game);
+    ASSERT_TRUE(Start());
+    CGridCtrl& grid = Grid();
+    EXPECT_TRUE(grid.GetPlainCellText());
+    std::string expectedCopy;
+    for (int slot = 0; slot < 5; ++slot) {
+        const int row = View()->SlotRow(slot);
+        EXPECT_EQ(grid.GetItemText(row, 1), texts[slot]);
+        EXPECT_EQ(grid.GetItemText(row, 2), texts[(slot + 2) % 5]);
+        expectedCopy += std::string(slot ? "\n" : "") + texts[slot] + "\t" + texts[(slot + 2) % 5] + "\t" +
+                        std::to_string(slot) + "\tamp" + std::to_string(slot) + ".sc4";
+    }
+    grid.SelectSpan(View()->SlotRow(0), 1, View()->SlotRow(4), 4);
+    grid.OnEditCopy();
+    EXPECT_EQ(testing_support::ClipboardText(), expectedCopy);
+
+    // Opening and closing an editor on a winner changes nothing.
+    for (int slot = 0; slot < 5; ++slot) {
+        const int row = View()->SlotRow(slot);
+        grid.BeginCellEdit(row, 2, VK_LBUTTON);
+        HWND editor = GetDlgItem(grid.m_hWnd, CGridCtrl::kEditorId);
+        ASSERT_NE(editor, nullptr);
+        char shown[64] = {};
+        GetWindowTextA(editor, shown, sizeof shown);
+        EXPECT_EQ(std::string(shown), texts[(slot + 2) % 5]);
+        SetFocus(grid.m_hWnd);
+        testing_support::PumpMessages();
+    }
+    EXPECT_FALSE(Doc()->IsModified());
+
+    // A Value edited on every row leaves every winner's bytes as they were.
+    for (int slot = 0; slot < 5; ++slot) {
+        grid.SetItemText(View()->SlotRow(slot), 3, "7");
+        SendEndEdit(View()->SlotRow(slot), 3);
+        game.slots[static_cast<size_t>(slot)].value = 70;
+    }
+    SendMessageA(Frame(), WM_COMMAND, 0xE103, 0);
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_EQ(testing_support::ReadFileBytes(IndexPath()), SaveIndexBlock(gamegen::BuildIndexBlock(game)));
+}
+
+// After a refill the focus stays on its slot's row (or its file's row) and that row is selected,
+// so the row the player is in answers clicks and the commands that act on the selection.
+TEST_F(IndexViewTest, AfterAnUndoThatRefillsTheFocusRowIsSelected) {
+    MakeGame(EveryStatusGame());
+    ASSERT_TRUE(Start());
+    CGridCtrl& grid = Grid();
+    int stranger = -1;
+    for (int row = 1; row < grid.GetRowCount(); ++row)
+        if (grid.GetItemText(row, 4) == "u127.sc4") stranger = row;
+    ASSERT_GT(stranger, 0);
+    grid.SetSelectionAnchor(CCellPos(stranger, 1));
+    grid.SelectRowSpan(CCellPos(stranger, 1));
+    grid.MoveFocusTo(stranger, 1);
+    SendMessageA(Frame(), WM_COMMAND, ID_TOOLS_ADD_TO_INDEX, 0);
+    ASSERT_EQ(Doc()->GetEntry(127)->m_strFile, "u127.sc4");
+    // The focus follows the file to its slot's row.
+    EXPECT_EQ(grid.GetFocusPos(), CCellPos(View()->SlotRow(127), 1));
+    EXPECT_TRUE(grid.GetItemState(View()->SlotRow(127), 1) & GIS_SELECTED);
+
+    SendMessageA(Frame(), WM_COMMAND, ID_EDIT_UNDO, 0);
+    ASSERT_EQ(Doc()->GetEntry(127)->m_strFile, "");
+    const int slotRow = View()->SlotRow(127);
+    ASSERT_EQ(grid.GetFocusPos(), CCellPos(slotRow, 1));
+    for (int col = 1; col < 5; ++col) EXPECT_TRUE(grid.GetItemState(slotRow, col) & GIS_SELECTED) << col;
+    EXPECT_EQ(grid.GetSelectedCount(), 4);
+
+    // Clicks act at once: on another cell of the focus row, then on the file's row.
+    SetForegroundWindow(Frame());
+    SetFocus(grid.m_hWnd);
+    auto click = [&](int row, int col) {
+        grid.EnsureVisible(row, col);
+        RECT rect{};
+        ASSERT_TRUE(grid.GetCellBounds(row, col, rect));
+        const LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+        grid.SendMessage(WM_LBUTTONUP, 0, at);
+    };
+    click(slotRow, 2);
+    EXPECT_EQ(grid.GetFocusPos(), CCellPos(slotRow, 2));
+    EXPECT_EQ(grid.GetSelectedCount(), 4);
+    click(stranger, 1);
+    EXPECT_EQ(grid.GetFocusPos(), CCellPos(stranger, 1));
+    SendMessageA(Frame(), WM_COMMAND, ID_TOOLS_ADD_TO_INDEX, 0);
+    EXPECT_EQ(Doc()->GetEntry(127)->m_strFile, "u127.sc4");
 }

@@ -350,3 +350,68 @@ TEST_F(EndToEndTest, AddToIndexAddsTheFileThatFitsAndSavesIt) {
     EXPECT_TRUE(WaitUntilFileIs(IndexPath(), SaveIndexBlock(gamegen::BuildIndexBlock(expected))));
     CloseWithoutPrompt();
 }
+
+namespace {
+
+// Everything the grid shows, as Edit > Select All and Edit > Copy put it on the clipboard.
+std::string CopyEverything(TolvaProcess& tolva) {
+    HWND grid = FindDescendant(tolva.MainWindow(), "MFCGridCtrl");
+    if (!grid) return "<no grid>";
+    SetForegroundWindow(tolva.MainWindow());
+    SendMessageA(grid, WM_VSCROLL, SB_TOP, 0);  // a scroll request gives the grid the keyboard focus
+    testing_support::PutClipboardText("<nothing copied>");
+    SendMessageA(tolva.MainWindow(), WM_COMMAND, 0xE12A, 0);
+    SendMessageA(tolva.MainWindow(), WM_COMMAND, 0xE122, 0);
+    return testing_support::ClipboardText();
+}
+
+}  // namespace
+
+// What the player sees is what the file holds: after typing (with a click in the row the player
+// is in), a refused value, a paste, an edit left open under a refresh that moves the rows, an
+// undo and a save, the grid copies exactly what a fresh start on the saved file copies.
+TEST_F(EditEndToEndTest, AfterMixedEditsAndSaveTheGridShowsWhatTheFileHolds) {
+    StartAndFindGrid();
+    // Slot 0: a click on the Name, then on the Winner of the same row, then typing.
+    ClickAt(m_grid.CellCentre(1, 1));
+    ClickAt(m_grid.CellCentre(1, kWinnerCol));
+    Type("zed");
+    Key(VK_RETURN);
+    // Slot 3 has no winner: its value is refused, with a message once the edit is over.
+    ClickAt(m_grid.CellCentre(4, kValueCol));
+    Type("5");
+    Key(VK_RETURN);
+    ExpectBox("The index keeps a value only for a slot that has a winner.", IDOK);
+    // A pasted row: the comma stays in the winner.
+    testing_support::PutClipboardText("Bo, Smith\t77\r\n");
+    ClickAt(m_grid.CellCentre(4, kWinnerCol));
+    PressKeys(VK_CONTROL, 'V');
+    Sleep(300);
+    // An editor open on slot 3 while a new file claiming slot 1 appears above it, then F5.
+    Type("cy");
+    const gamegen::ScenarioFileSpec early{"early.sc4", 1, "Early Edge", "Eve"};
+    ASSERT_TRUE(gamegen::WriteBinaryFile(m_dir.Path() + "\\Scenarios\\early.sc4",
+                                         gamegen::CodeScenarioFile(gamegen::BuildScenarioImage(early), true)));
+    Key(VK_F5);
+    // Undo takes back the edit the refresh ended, and nothing else.
+    PressKeys(VK_CONTROL, 'Z');
+    Sleep(300);
+    Command(kSave);
+
+    gamegen::GameSpec expected = GameWithMissingSlots();
+    expected.slots[0].winner = "zed";
+    expected.slots[3].winner = "Bo, Smith";
+    expected.slots[3].value = 770;
+    EXPECT_TRUE(WaitUntilFileIs(IndexPath(), SaveIndexBlock(gamegen::BuildIndexBlock(expected))));
+    const std::string shown = CopyEverything(m_tolva);
+    EXPECT_NE(shown.find("Dune Drift\tzed\t5200\tdune.sc4"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Reed Basin\tBo, Smith\t77\treed.sc4"), std::string::npos) << shown;
+    CloseWithoutPrompt();
+
+    TolvaProcess fresh;
+    ASSERT_TRUE(fresh.Start());
+    ASSERT_NE(fresh.WaitForMainWindow(), nullptr);
+    EXPECT_EQ(CopyEverything(fresh), shown);
+    PostMessageA(fresh.MainWindow(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(fresh.WaitForExit(), 0);
+}

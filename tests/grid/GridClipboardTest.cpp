@@ -260,3 +260,60 @@ TEST(GridClipboard, SelectAllCommandSelectsEveryScrollableCell) {
     EXPECT_EQ(f.grid.GetSelectedCount(), 5 * 4);
     EXPECT_EQ(f.grid.GetSelectionBounds(), CCellSpan(1, 1, 5, 4));
 }
+
+// With empty fields kept, a text splits as a spreadsheet pastes it: at tabs and line feeds only,
+// and every field, empty or not, takes its cell.
+TEST(GridClipboard, WithEmptyFieldsKeptPastesSplitAtTabsAndLineFeedsOnly) {
+    struct Case {
+        const char* name;
+        std::string clipboard;
+        CCellPos target;
+        std::vector<std::pair<CCellPos, const char*>> expected;  // cells written
+    };
+    const Case cases[] = {
+        {"comma inside a field", "Smith, John\t500", {5, 2}, {{{5, 2}, "Smith, John"}, {{5, 3}, "500"}}},
+        {"empty field keeps its place", "a\t\tb", {2, 1}, {{{2, 1}, "a"}, {{2, 2}, ""}, {{2, 3}, "b"}}},
+        {"empty line empties a cell", "a\n\nb", {1, 2}, {{{1, 2}, "a"}, {{2, 2}, ""}, {{3, 2}, "b"}}},
+        {"trailing line feed adds nothing", "a\tb\r\nc\td\r\n", {3, 3}, {{{3, 3}, "a"}, {{3, 4}, "b"}, {{4, 3}, "c"}, {{4, 4}, "d"}}},
+        {"values off the edge dropped", "p\tq\nr\ts", {7, 5}, {{{7, 5}, "p"}}},
+        {"separators only", "\t", {2, 2}, {{{2, 2}, ""}, {{2, 3}, ""}}},
+    };
+    for (const Case& c : cases) {
+        GridFixture f(8, 6, 1, 1);
+        FillTexts(f.grid);
+        f.grid.SetPasteKeepsEmptyFields(true);
+        PutClipboardText(c.clipboard);
+        f.grid.MoveFocusTo(c.target);
+        f.grid.OnEditPaste();
+        for (int r = 0; r < 8; ++r) {
+            for (int col = 0; col < 6; ++col) {
+                std::string want = std::string(1, static_cast<char>('a' + col)) + std::to_string(r);
+                for (const auto& [pos, text] : c.expected)
+                    if (pos == CCellPos(r, col)) want = text;
+                EXPECT_EQ(f.grid.GetItemText(r, col), want) << c.name << " at " << r << "," << col;
+            }
+        }
+    }
+}
+
+// With the selection kept, every selected cell a paste writes or a cut empties stays selected.
+TEST(GridClipboard, WithTheSelectionKeptPastedAndCutCellsStaySelected) {
+    for (bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "kept" : "default");
+        GridFixture f(6, 4, 1, 1);
+        FillTexts(f.grid);
+        f.grid.SetKeepSelectionAfterPaste(keep);
+        f.grid.SelectSpan(1, 1, 2, 3);
+        f.grid.MoveFocusTo(1, 1);
+        PutClipboardText("x\ty\nz\tw");
+        f.grid.OnEditPaste();
+        ASSERT_EQ(f.grid.GetItemText(2, 2), "w");
+        EXPECT_EQ(f.grid.GetSelectedCount(), keep ? 6 : 2);
+        for (int r = 1; r <= 2; ++r)
+            for (int c = 1; c <= 2; ++c) EXPECT_EQ((f.grid.GetItemState(r, c) & GIS_SELECTED) != 0, keep) << r << c;
+
+        f.grid.OnEditCut();
+        ASSERT_EQ(f.grid.GetItemText(2, 3), "");
+        EXPECT_EQ(f.grid.GetSelectedCount(), keep ? 6 : 0);
+    }
+}

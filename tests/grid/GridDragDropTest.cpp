@@ -166,3 +166,17 @@ TEST(GridDragDrop, DragImageIsThePictureOfTheFocusCell) {
     EXPECT_EQ(hot.y, cy);
     EXPECT_EQ(ImageList_GetImageCount(image.Get()), 1);
 }
+
+TEST(GridDragDrop, ACopyOnlyDragOutLeavesTheSourceWhateverTheKeys) {
+    TwoGrids g;
+    EXPECT_EQ(g.source.grid.GetDragOutEffects(), static_cast<DWORD>(DROPEFFECT_COPY | DROPEFFECT_MOVE));
+    g.source.grid.SetDragOutEffects(DROPEFFECT_COPY);
+    g.source.grid.SelectSpan(2, 1, 2, 2);
+    g.Drag(4, false);
+    EXPECT_EQ(g.target.grid.GetItemText(4, 0), "s21");  // the drop really happened
+    EXPECT_EQ(g.target.grid.GetItemText(4, 1), "s22");
+    ASSERT_EQ(g.source.grid.GetRowCount(), 6);
+    EXPECT_EQ(g.source.grid.GetItemText(2, 1), "s21");
+    EXPECT_EQ(g.source.grid.GetItemText(2, 2), "s22");
+    EXPECT_EQ(g.source.grid.GetMouseMode(), CGridCtrl::MouseIdle);
+}

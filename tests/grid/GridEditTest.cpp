@@ -337,3 +337,40 @@ TEST(GridEdit, AnEditorObjectLivesExactlyAsLongAsItsWindow) {
     EXPECT_FALSE(IsWindow(editor));
     EXPECT_EQ(afterGridGone, before);
 }
+
+TEST(GridEdit, AColumnLimitCapsItsEditorAndCtrlASelectsTheWholeText) {
+    EditGrid e;
+    EXPECT_EQ(e.grid.GetColumnEditLimit(2), 0);
+    e.grid.SetColumnEditLimit(2, 5);
+    for (int col : {1, 2}) {
+        SCOPED_TRACE(col);
+        e.grid.BeginCellEdit(2, col, VK_LBUTTON);
+        HWND editor = e.Editor();
+        ASSERT_NE(editor, nullptr);
+        Type(editor, "defghij");
+        EXPECT_EQ(Text(editor), col == 2 ? "abcde" : "abcdefghij");
+        {
+            KeyHold control(VK_CONTROL);
+            SendMessageA(editor, WM_KEYDOWN, 'A', 1);
+            SendMessageA(editor, WM_CHAR, 1, 1);  // the character the chord types
+        }
+        EXPECT_EQ(Selection(editor), std::make_pair(0, static_cast<int>(Text(editor).size())));
+        e.grid.EndCellEdit();
+        PumpMessages();
+        EXPECT_EQ(e.grid.GetItemText(2, col), col == 2 ? "abcde" : "abcdefghij");
+    }
+}
+
+// Ending an open edit from outside: the text has reached the cell and the owner on return.
+TEST(GridEdit, EndCellEditTakesTheOpenEditAtOnce) {
+    EditGrid e;
+    e.grid.EndCellEdit();  // nothing open: nothing happens
+    EXPECT_TRUE(e.host.notifications.empty());
+    e.grid.BeginCellEdit(3, 3, 'x');
+    ASSERT_NE(e.Editor(), nullptr);
+    e.host.notifications.clear();
+    e.grid.EndCellEdit();
+    EXPECT_EQ(e.grid.GetItemText(3, 3), "x");
+    EXPECT_EQ(e.Codes(), std::vector<int>{GVN_ENDLABELEDIT});
+    EXPECT_EQ(GetFocus(), e.grid.m_hWnd);
+}

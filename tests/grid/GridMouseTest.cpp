@@ -407,3 +407,44 @@ TEST(GridMouse, ADragShowsExactlyTheRectangleAndTheCtrlCellsAtEveryStep) {
     }
     Release(m.grid, CellCentre(4, 2));
 }
+
+// With a click in the selection moving the focus, a press on a selected row in list mode waits
+// for the drag distance: released before, it is a click on its cell; moved past, a drag.
+TEST(GridMouse, AClickInTheSelectionMovesTheFocusAndADragNeedsTheDragDistance) {
+    MouseGrid m;
+    m.grid.SetRowSelectMode(true);
+    m.grid.SetClickInSelectionMovesFocus(true);
+    const int cx = GetSystemMetrics(SM_CXDRAG), cy = GetSystemMetrics(SM_CYDRAG);
+    ASSERT_GT(cx, 0);
+    ASSERT_LT(cx, kColWidth / 2);
+    Click(m.grid, CellCentre(2, 1));
+    ASSERT_EQ(GetFocus(), m.grid.m_hWnd);
+    ASSERT_EQ(Selected(m.grid), SpanCells({{2, 1, 2, 4}}));
+
+    // Within the drag distance: the focus moves to the cell and the row stays selected.
+    const POINT winner = CellCentre(2, 3);
+    Press(m.grid, winner);
+    EXPECT_EQ(m.grid.GetMouseMode(), CGridCtrl::MousePrepareDrag);
+    Drag(m.grid, POINT{winner.x + cx, winner.y + cy});
+    Release(m.grid, POINT{winner.x + cx, winner.y + cy});
+    EXPECT_TRUE(m.grid.calls.empty());
+    EXPECT_EQ(m.grid.GetFocusPos(), CCellPos(2, 3));
+    EXPECT_EQ(Selected(m.grid), SpanCells({{2, 1, 2, 4}}));
+    // A click on the focused cell now edits it.
+    Click(m.grid, winner);
+    EXPECT_EQ(m.grid.calls, std::vector<std::string>{"edit 2,3 " + std::to_string(VK_LBUTTON)});
+    m.grid.calls.clear();
+
+    // A click on one row of several selected selects that row.
+    Click(m.grid, CellCentre(5, 1), MK_SHIFT);
+    ASSERT_EQ(Selected(m.grid), SpanCells({{2, 1, 5, 4}}));
+    Click(m.grid, CellCentre(4, 2));
+    EXPECT_EQ(m.grid.GetFocusPos(), CCellPos(4, 2));
+    EXPECT_EQ(Selected(m.grid), SpanCells({{4, 1, 4, 4}}));
+
+    // Past the drag distance the drag starts.
+    Press(m.grid, CellCentre(4, 3));
+    Drag(m.grid, POINT{CellCentre(4, 3).x + cx + 1, CellCentre(4, 3).y});
+    EXPECT_EQ(m.grid.calls, std::vector<std::string>{"drag mode 12"});
+    EXPECT_EQ(m.grid.GetMouseMode(), CGridCtrl::MouseIdle);
+}

@@ -297,3 +297,31 @@ TEST(GridPaint, FittedColumnsShowTheirTextsWholeAndRightAlignedTextsEndTogether)
         EXPECT_GE(longestEnd, cell.right - 4 * f.grid.GetCellMargin());
     }
 }
+
+// With plain cell text an ampersand in a scrollable cell is drawn as itself; header cells keep
+// their mnemonic prefixes.
+TEST(GridPaint, PlainCellTextDrawsAmpersandsAsStored) {
+    auto draw = [](bool plain, const char* cell, const char* header) {
+        PaintGrid p;
+        p.grid.SetItemFont(1, 1, CrispFont(p.grid));
+        p.grid.SetItemFont(0, 1, CrispFont(p.grid));
+        p.grid.SetPlainCellText(plain);
+        p.grid.SetItemText(1, 1, cell);
+        p.grid.SetItemText(0, 1, header);
+        CGridSnapshot s(p.grid);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 50; x < 100; ++x) pixels.push_back(s.Pixel(x, y));
+        return pixels;
+    };
+    EXPECT_FALSE(PaintGrid().grid.GetPlainCellText());
+    const char* const texts[] = {"A&B", "A&&B", "A&B&C&D", "End&", "&"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        std::string doubled;
+        for (const char* c = text; *c; ++c) doubled += *c == '&' ? "&&" : std::string(1, *c);
+        EXPECT_EQ(draw(true, text, "H&d"), draw(false, doubled.c_str(), "H&d"));
+    }
+    // The default draws a prefix: the ampersand vanishes and the next letter is underlined.
+    EXPECT_NE(draw(false, "A&B", "H&d"), draw(true, "A&B", "H&d"));
+}
