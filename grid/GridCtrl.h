@@ -7,6 +7,7 @@
 #include "framework/Gdi.h"
 #include "framework/Wnd.h"
 #include "grid/CellFontTable.h"
+#include "grid/GridAccessibility.h"
 #include "grid/GridDragDrop.h"
 #include "grid/GridPrint.h"
 #include "grid/GridCellData.h"
@@ -167,6 +168,8 @@ public:
     void SelectRowSpan(const CCellPos& cell);
     void SelectCellSpan(const CCellPos& cell);
     void ExtendSelectionTo(const CCellPos& cell);
+    // Moves the focus to a cell and selects it (its row in list mode) as a plain arrow key does.
+    void FocusAndSelect(const CCellPos& cell);
     int GetSelectedCount() const { return m_SelectedCells.Count(); }
     std::vector<CCellPos> GetSelectedCells() const { return m_SelectedCells.Cells(); }
     bool IsCellInSelectionMap(const CCellPos& c) const { return m_SelectedCells.Contains(c); }
@@ -302,6 +305,9 @@ public:
                                   UINT firstChar);
     // Takes the final text of an edit; the default stores a changed text and marks the cell.
     virtual void CommitCellEdit(int row, int col, const std::string& text);
+
+    // --- accessibility (GridAccessibility.cpp) -------------------------------------------------
+    CGridAccessibility& Accessibility() { return m_Accessibility; }
 
     // --- title tips ---------------------------------------------------------------------------
     CGridTitleTip& GetTitleTip() { return m_TitleTip; }
@@ -452,6 +458,7 @@ private:
     CTextMeasurer m_Measurer;  // text measuring without a window context per call
 
     CGridTitleTip m_TitleTip;
+    CGridAccessibility m_Accessibility;
     // clipboard: the data object last offered, flushed at destruction so that the text outlives us
     CComRef<IDataObject> m_ClipboardSource;
     void OfferToClipboard(CComRef<IDataObject> source);

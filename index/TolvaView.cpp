@@ -50,7 +50,10 @@ int32_t LeadingInteger(const std::string& text) {
 
 }  // namespace
 
-CTolvaView::CTolvaView() : CFormView(IDD_TOLVA_FORM), m_grid(0, 0, 0, 0) {}
+CTolvaView::CTolvaView() : CFormView(IDD_TOLVA_FORM), m_grid(0, 0, 0, 0) {
+    m_grid.Accessibility().SetName("Scenario index");
+    m_grid.Accessibility().SetNamer(&m_cellNamer);
+}
 
 CTolvaDoc* CTolvaView::GetDocument() const {
     return static_cast<CTolvaDoc*>(m_pDocument);

@@ -4,6 +4,7 @@
 #include "framework/Handles.h"
 #include "framework/View.h"
 #include "grid/GridCtrl.h"
+#include "index/SlotCellNamer.h"
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ public:
     // A Name column narrower than the room the other columns leave takes all of it.
     void GiveNameColumnTheRoom();
 
+    CSlotCellNamer m_cellNamer{*this};  // before the grid, which reads it until it is gone
     CGridCtrl m_grid;
     UniqueImageList m_imageList;
     std::string m_strScenarioDir;
