@@ -6,6 +6,7 @@
 #include "index/ScenarioStatus.h"
 #include "index/TolvaDoc.h"
 #include "res/resource.h"
+#include <windowsx.h>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -70,6 +71,7 @@ bool CTolvaView::OnCmdMsg(UINT id, CCmdUI* pUI) {
         {ID_TOOLS_CLEAR_SLOT, &CTolvaView::OnToolsClearSlot, &CTolvaView::OnUpdateToolsClearSlot},
         {ID_EDIT_UNDO, &CTolvaView::OnEditUndo, &CTolvaView::OnUpdateEditUndo},
         {ID_VIEW_REFRESH, &CTolvaView::OnViewRefresh, nullptr},
+        {ID_EDIT_CELL, &CTolvaView::OnEditCell, &CTolvaView::OnUpdateEditCell},
     };
     return DispatchCommand(*this, kCommands, id, pUI) || CFormView::OnCmdMsg(id, pUI);
 }
@@ -79,6 +81,10 @@ bool CTolvaView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
         {WM_SIZE, [](CTolvaView& v, WPARAM, LPARAM) -> LRESULT { v.LayoutGrid(); return 0; }},
         {WM_TIMER, [](CTolvaView& v, WPARAM wp, LPARAM) -> LRESULT { v.OnTimer(wp); return 0; }},
         {kCloseEditStep, [](CTolvaView& v, WPARAM, LPARAM) -> LRESULT { v.m_bEditStepOpen = false; return 0; }},
+        {WM_CONTEXTMENU, [](CTolvaView& v, WPARAM wp, LPARAM lp) -> LRESULT {
+             v.OnContextMenu(reinterpret_cast<HWND>(wp), POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+             return 0;
+         }},
     };
     return DispatchMessageTable(*this, kMessages, message, wParam, lParam, result) ||
            CFormView::OnMessage(message, wParam, lParam, result);

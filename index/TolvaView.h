@@ -33,6 +33,11 @@ public:
     // Edit > Undo: puts back the entries of the last change and shows their rows again.
     void OnEditUndo();
     void OnUpdateEditUndo(CCmdUI& ui);
+    // Edit (F2): opens the editor on the focus cell, or on its row's first editable cell.
+    void OnEditCell();
+    void OnUpdateEditCell(CCmdUI& ui);
+    // The row's context menu, at the pointer or, from the keyboard (-1, -1), at the focus cell.
+    void OnContextMenu(HWND window, POINT screen);
     // The grid row of a slot (0 .. 127) after the last fill, or -1.
     int SlotRow(int slot) const;
     // A row that lists a scenario file no slot names.
@@ -80,6 +85,7 @@ private:
     int UnindexedInsertionRow(int slot) const;
     bool IsEntryCell(int row, int col) const;
     void OnBeginCellEdit(int row, int col);
+    CCellPos CellToEdit();  // (-1, -1) when there is none or an editor is open
     void OnEndCellEdit(int row, int col);
 
     LOGFONTA m_boldFont{};
