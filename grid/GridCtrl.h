@@ -217,6 +217,10 @@ public:
     bool GetRowSizing() const { return m_bRowSizingEnabled; }
     void SetColumnSizing(bool on) { m_bColumnSizingEnabled = on; }
     bool GetColumnSizing() const { return m_bColumnSizingEnabled; }
+    // Off by default: without a focus cell keys do nothing. On, an arrow, Home, End, Page Up or Page
+    // Down then moves the focus to the first scrollable cell, so the keyboard alone can start.
+    void SetKeysEnterGrid(bool on) { m_bKeysEnterGrid = on; }
+    bool GetKeysEnterGrid() const { return m_bKeysEnterGrid; }
     int GetWheelRows() const { return m_nWheelRows; }
     int GetCellMargin() const { return m_nCellMargin; }
     int GetDefaultRowHeight() const { return m_nDefRowHeight; }
@@ -444,6 +448,7 @@ private:
     bool m_bTitleTipsEnabled = true;
     bool m_bRowSizingEnabled = true;
     bool m_bColumnSizingEnabled = true;
+    bool m_bKeysEnterGrid = false;
     int m_nSizingHitRange = 3;
     int m_nScrollTimerInterval = 25;
     int m_nWheelRows = 3;

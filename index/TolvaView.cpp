@@ -54,6 +54,7 @@ int32_t LeadingInteger(const std::string& text) {
 CTolvaView::CTolvaView() : CFormView(IDD_TOLVA_FORM), m_grid(0, 0, 0, 0) {
     m_grid.Accessibility().SetName("Scenario index");
     m_grid.Accessibility().SetNamer(&m_cellNamer);
+    m_grid.SetKeysEnterGrid(true);
 }
 
 CTolvaDoc* CTolvaView::GetDocument() const {
