@@ -204,8 +204,8 @@ LONG CGridAccessible::StateOf(CGridCtrl& grid, const Element& e) const {
     }
     const bool fixedRow = e.row < grid.GetFixedRowCount();
     if (e.IsRow()) {
-        if (!grid.IsCellShown(e.row, grid.GetFixedColumnCount() < grid.GetColumnCount() ? grid.GetFixedColumnCount() : 0))
-            state |= STATE_SYSTEM_OFFSCREEN | STATE_SYSTEM_INVISIBLE;
+        const int firstCol = grid.GetFixedColumnCount() < grid.GetColumnCount() ? grid.GetFixedColumnCount() : 0;
+        if (!grid.IsCellShown(e.row, firstCol)) state |= STATE_SYSTEM_OFFSCREEN;
         if (fixedRow) return state | STATE_SYSTEM_READONLY;
         if (grid.IsSelectionEnabled()) state |= STATE_SYSTEM_SELECTABLE;
         bool all = grid.GetFixedColumnCount() < grid.GetColumnCount();
@@ -215,7 +215,7 @@ LONG CGridAccessible::StateOf(CGridCtrl& grid, const Element& e) const {
         return state;
     }
     const UINT cell = grid.GetItemState(e.row, e.col);
-    if (!grid.IsCellShown(e.row, e.col)) state |= STATE_SYSTEM_OFFSCREEN | STATE_SYSTEM_INVISIBLE;
+    if (!grid.IsCellShown(e.row, e.col)) state |= STATE_SYSTEM_OFFSCREEN;
     if (cell & GIS_SELECTED) state |= STATE_SYSTEM_SELECTED;
     if (!IsEditableCell(grid, e)) state |= STATE_SYSTEM_READONLY;
     if (grid.IsHeaderCell(e.row, e.col)) return state;

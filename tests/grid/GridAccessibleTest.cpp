@@ -92,7 +92,8 @@ struct TableGrid {
         grid.Create(RECT{10, 10, 410, 310}, host.m_hWnd, GridFixture::kGridId);
         SetUniformSizes(grid, 20, 80);
         const char* texts[5][3] = {
-            {"Slot", "Name", "Value"}, {"1", "Alpine", "10"}, {"2", "Bay", ""}, {"3", "Cove", "30"}, {"4", "Dune", "40"}};
+            {"Slot", "Name", "Value"}, {"1", "Alpine", "10"}, {"2", "Bay", ""},
+            {"3", "Cove", "30"},       {"4", "Dune", "40"}};
         for (int r = 0; r < 5; ++r)
             for (int c = 0; c < 3; ++c) {
                 grid.SetItemText(r, c, texts[r][c]);
