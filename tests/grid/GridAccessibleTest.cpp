@@ -257,6 +257,13 @@ TEST(GridAccessible, CellStatesAndLocationsFollowTheGrid) {
     std::sort(selected.begin(), selected.end());
     EXPECT_EQ((std::vector<std::string>{"", "2", "Bay"}), selected);
 
+    // Rows below the window read as off-screen, yet stay in the table (not invisible).
+    t.grid.SetRowCount(40);
+    SetUniformSizes(t.grid, 20, 80);
+    const LONG below = State(t.table.Get(), CGridAccessibility::ChildId(39, 2));
+    EXPECT_EQ(STATE_SYSTEM_OFFSCREEN, below & (STATE_SYSTEM_OFFSCREEN | STATE_SYSTEM_INVISIBLE));
+    EXPECT_EQ(0, State(t.table.Get(), id22) & STATE_SYSTEM_OFFSCREEN);
+
     // Without the keyboard focus nothing reads as focused.
     SetFocus(t.host.GetSafeHwnd());
     EXPECT_EQ(0, State(t.table.Get(), id22) & STATE_SYSTEM_FOCUSED);
