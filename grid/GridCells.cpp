@@ -233,7 +233,10 @@ BOOL CGridCtrl::GetItem(GRIDITEM& item) {
 BOOL CGridCtrl::SetItemText(int row, int col, const char* text) {
     CGridCellData* cell = Cell(row, col);
     if (!cell) return FALSE;
-    cell->text = text ? text : "";
+    const char* newText = text ? text : "";
+    if (cell->text == newText) return TRUE;
+    cell->text = newText;
+    m_Accessibility.TextChanged(m_hWnd, row, col);
     return TRUE;
 }
 
@@ -273,8 +276,12 @@ BOOL CGridCtrl::SetItemState(int row, int col, UINT state) {
     bool now = (state & GIS_SELECTED) != 0;
     if (was && !now) m_SelectedCells.Remove(CCellPos(row, col));
     if (!was && now) m_SelectedCells.Add(CCellPos(row, col));
-    if (was != now) m_bSelectionIsSpan = false;
     cell->state = state;
+    if (was != now) {
+        m_bSelectionIsSpan = false;
+        m_Accessibility.NoteSelection(CCellPos(row, col), now);
+        m_Accessibility.RaiseSelectionEvents(m_hWnd, m_SelectedCells.Count());
+    }
     return TRUE;
 }
 

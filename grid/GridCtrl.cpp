@@ -222,8 +222,13 @@ bool CGridCtrl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
              return g.OnMouseWheel(LOWORD(wp), static_cast<short>(HIWORD(wp)), PointFromLParam(lp));
          }},
         {WM_TIMER, [](CGridCtrl& g, WPARAM wp, LPARAM) -> LRESULT { g.OnTimer(wp); return 0; }},
+        {WM_GETOBJECT, [](CGridCtrl& g, WPARAM wp, LPARAM lp) -> LRESULT {
+             LRESULT answer = 0;
+             return g.m_Accessibility.AnswerGetObject(g, wp, lp, answer) ? answer : g.Default();
+         }},
         {WM_DESTROY, [](CGridCtrl& g, WPARAM, LPARAM) -> LRESULT {
              g.m_DropHandler.Revoke();
+             g.m_Accessibility.Disconnect();
              return g.Default();
          }},
         {WM_CAPTURECHANGED, [](CGridCtrl& g, WPARAM, LPARAM lp) -> LRESULT {

@@ -7,6 +7,7 @@
 #include "framework/Gdi.h"
 #include "framework/Wnd.h"
 #include "grid/CellFontTable.h"
+#include "grid/GridAccessibility.h"
 #include "grid/GridDragDrop.h"
 #include "grid/GridPrint.h"
 #include "grid/GridCellData.h"
@@ -167,6 +168,8 @@ public:
     void SelectRowSpan(const CCellPos& cell);
     void SelectCellSpan(const CCellPos& cell);
     void ExtendSelectionTo(const CCellPos& cell);
+    // Moves the focus to a cell and selects it (its row in list mode) as a plain arrow key does.
+    void FocusAndSelect(const CCellPos& cell);
     int GetSelectedCount() const { return m_SelectedCells.Count(); }
     std::vector<CCellPos> GetSelectedCells() const { return m_SelectedCells.Cells(); }
     bool IsCellInSelectionMap(const CCellPos& c) const { return m_SelectedCells.Contains(c); }
@@ -233,10 +236,18 @@ public:
     // Scrollable cells are drawn as plain text: an ampersand is no mnemonic prefix.
     void SetPlainCellText(bool on) { m_bPlainCellText = on; }
     bool GetPlainCellText() const { return m_bPlainCellText; }
+    // The format a cell's text is drawn with: its own, with DT_NOPREFIX where text is plain.
+    UINT DrawnTextFormat(int row, int col, UINT format) const {
+        return m_bPlainCellText && !IsHeaderCell(row, col) ? format | DT_NOPREFIX : format;
+    }
     // The most characters an in-place editor of the column takes; 0: no limit.
     void SetColumnEditLimit(int col, int chars);
     int GetColumnEditLimit(int col) const;
 
+    // Off by default: without a focus cell keys do nothing. On, an arrow, Home, End, Page Up or Page
+    // Down then moves the focus to the first scrollable cell, so the keyboard alone can start.
+    void SetKeysEnterGrid(bool on) { m_bKeysEnterGrid = on; }
+    bool GetKeysEnterGrid() const { return m_bKeysEnterGrid; }
     int GetWheelRows() const { return m_nWheelRows; }
     int GetCellMargin() const { return m_nCellMargin; }
     int GetDefaultRowHeight() const { return m_nDefRowHeight; }
@@ -327,6 +338,9 @@ public:
     virtual void CommitCellEdit(int row, int col, const std::string& text);
     // Ends an open in-place edit now: its text has reached the cell and the owner on return.
     void EndCellEdit();
+
+    // --- accessibility (GridAccessibility.cpp) -------------------------------------------------
+    CGridAccessibility& Accessibility() { return m_Accessibility; }
 
     // --- title tips ---------------------------------------------------------------------------
     CGridTitleTip& GetTitleTip() { return m_TitleTip; }
@@ -471,6 +485,7 @@ private:
     bool m_bPasteKeepsEmptyFields = false;
     bool m_bPlainCellText = false;
     std::vector<int> m_EditLimits;  // by column
+    bool m_bKeysEnterGrid = false;
     int m_nSizingHitRange = 3;
     int m_nScrollTimerInterval = 25;
     int m_nWheelRows = 3;
@@ -485,6 +500,7 @@ private:
     CTextMeasurer m_Measurer;  // text measuring without a window context per call
 
     CGridTitleTip m_TitleTip;
+    CGridAccessibility m_Accessibility;
     // clipboard: the data object last offered, flushed at destruction so that the text outlives us
     CComRef<IDataObject> m_ClipboardSource;
     void OfferToClipboard(CComRef<IDataObject> source);

@@ -19,9 +19,13 @@ UINT CGridCtrl::OnGetDlgCode() {
 void CGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     (void)nRepCnt;
     (void)nFlags;
-    // Without a focus cell no key acts, not even a shortcut.
+    // Without a focus cell no key acts, not even a shortcut, unless navigation keys enter the grid.
     if (!IsValidPos(m_FocusCell)) {
-        Default();
+        const bool navigation = nChar >= VK_PRIOR && nChar <= VK_DOWN;
+        if (m_bKeysEnterGrid && navigation && m_nFixedRowCount < m_nRowCount && m_nFixedColumnCount < m_nColumnCount)
+            FocusAndSelect(CCellPos(m_nFixedRowCount, m_nFixedColumnCount));
+        else
+            Default();
         return;
     }
     const CCellPos focus = m_FocusCell;

@@ -153,8 +153,7 @@ void CGridCtrl::DrawCellContent(HDC dc, const GRIDITEM& item, RECT rect) {
     rect.left += m_nCellMargin;
     rect.right -= m_nCellMargin;
     DrawCellImage(dc, item, rect);
-    const bool plain = m_bPlainCellText && !IsHeaderCell(item.row, item.col);
-    DrawCellText(dc, item.text, rect, plain ? item.format | DT_NOPREFIX : item.format);
+    DrawCellText(dc, item.text, rect, DrawnTextFormat(item.row, item.col, item.format));
 }
 
 void CGridCtrl::DrawCellText(HDC dc, const std::string& text, const RECT& rect, UINT format) {

@@ -44,6 +44,7 @@ CCellPos CGridCtrl::MoveFocusTo(int row, int col) {
         RepaintCell(row, col);
         RepaintFocusHeaders(target, columnChanged, rowChanged);
         NotifyOwner(row, col, GVN_FOCUSCHANGED);
+        m_Accessibility.FocusMoved(m_hWnd, target);
     }
     return old;
 }
@@ -63,6 +64,7 @@ void CGridCtrl::SetSelectedBit(int row, int col, bool selected) {
         cell->state &= ~GIS_SELECTED;
         m_SelectedCells.Remove(CCellPos(row, col));
     }
+    m_Accessibility.NoteSelection(CCellPos(row, col), selected);
 }
 
 bool CGridCtrl::SelectionIsSpan() const {
@@ -83,6 +85,7 @@ void CGridCtrl::SelectSpan(int minRow, int minCol, int maxRow, int maxCol, bool 
     m_bSelectionIsSpan = true;
     m_nSpanPrevVersion = m_PrevSelectedCells.Version();
     m_bSpanSingleRow = m_bSingleRowSelect;
+    m_Accessibility.RaiseSelectionEvents(m_hWnd, m_SelectedCells.Count());
 }
 
 // Every selected cell is cleared, the previous selection put back and the rectangle selected.
@@ -224,6 +227,21 @@ void CGridCtrl::SelectCellSpan(const CCellPos& c) {
     if (!m_bSelectEnabled || !IsValidPos(c) || IsHeaderCell(c.row, c.col)) return;
     const CCellPos& a = m_SelectionAnchor;
     SelectSpan(std::min(a.row, c.row), std::min(a.col, c.col), std::max(a.row, c.row), std::max(a.col, c.col));
+}
+
+void CGridCtrl::FocusAndSelect(const CCellPos& cell) {
+    if (!IsValidPos(cell) || IsHeaderCell(cell.row, cell.col)) return;
+    if (m_nMouseMode == MouseIdle) {
+        m_PrevSelectedCells.Clear();
+        m_nMouseMode = m_bRowListMode ? MouseSelectRows : MouseSelectCells;
+        m_SelectionAnchor = cell;
+        ExtendSelectionTo(cell);
+        m_nMouseMode = MouseIdle;
+    }
+    MoveFocusTo(cell);
+    if (IsCellShown(cell)) return;
+    EnsureVisible(cell);
+    Invalidate();
 }
 
 void CGridCtrl::ExtendSelectionTo(const CCellPos& cell) {

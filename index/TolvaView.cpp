@@ -8,6 +8,7 @@
 #include "index/ScenarioStatus.h"
 #include "index/TolvaDoc.h"
 #include "res/resource.h"
+#include <windowsx.h>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -36,7 +37,11 @@ std::string Decimal(long value) {
 
 }  // namespace
 
-CTolvaView::CTolvaView() : CFormView(IDD_TOLVA_FORM), m_grid(0, 0, 0, 0) {}
+CTolvaView::CTolvaView() : CFormView(IDD_TOLVA_FORM), m_grid(0, 0, 0, 0) {
+    m_grid.Accessibility().SetName("Scenario index");
+    m_grid.Accessibility().SetNamer(&m_cellNamer);
+    m_grid.SetKeysEnterGrid(true);
+}
 
 CTolvaDoc* CTolvaView::GetDocument() const {
     return static_cast<CTolvaDoc*>(m_pDocument);
@@ -53,6 +58,7 @@ bool CTolvaView::OnCmdMsg(UINT id, CCmdUI* pUI) {
         {ID_TOOLS_CLEAR_SLOT, &CTolvaView::OnToolsClearSlot, &CTolvaView::OnUpdateToolsClearSlot},
         {ID_EDIT_UNDO, &CTolvaView::OnEditUndo, &CTolvaView::OnUpdateEditUndo},
         {ID_VIEW_REFRESH, &CTolvaView::OnViewRefresh, nullptr},
+        {ID_EDIT_CELL, &CTolvaView::OnEditCell, &CTolvaView::OnUpdateEditCell},
     };
     return DispatchCommand(*this, kCommands, id, pUI) || CFormView::OnCmdMsg(id, pUI);
 }
@@ -67,6 +73,10 @@ bool CTolvaView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
          }},
         {kCloseEditStep, [](CTolvaView& v, WPARAM, LPARAM) -> LRESULT { v.m_bEditStepOpen = false; return 0; }},
         {kShowRefusals, [](CTolvaView& v, WPARAM, LPARAM) -> LRESULT { v.ShowRefusals(); return 0; }},
+        {WM_CONTEXTMENU, [](CTolvaView& v, WPARAM wp, LPARAM lp) -> LRESULT {
+             v.OnContextMenu(reinterpret_cast<HWND>(wp), POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+             return 0;
+         }},
     };
     return DispatchMessageTable(*this, kMessages, message, wParam, lParam, result) ||
            CFormView::OnMessage(message, wParam, lParam, result);

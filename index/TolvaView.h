@@ -4,6 +4,7 @@
 #include "framework/Handles.h"
 #include "framework/View.h"
 #include "grid/GridCtrl.h"
+#include "index/SlotCellNamer.h"
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ public:
     // Edit > Undo: puts back the entries of the last change and shows their rows again.
     void OnEditUndo();
     void OnUpdateEditUndo(CCmdUI& ui);
+    // Edit (F2): opens the editor on the focus cell, or on its row's first editable cell.
+    void OnEditCell();
+    void OnUpdateEditCell(CCmdUI& ui);
+    // The row's context menu, at the pointer or, from the keyboard (-1, -1), at the focus cell.
+    void OnContextMenu(HWND window, POINT screen);
     // The grid row of a slot (0 .. 127), or -1.
     int SlotRow(int slot) const;
     // The slot whose own row this is, or -1 (headers and unindexed rows).
@@ -47,6 +53,7 @@ public:
     // A Name column narrower than the room the other columns leave takes all of it.
     void GiveNameColumnTheRoom();
 
+    CSlotCellNamer m_cellNamer{*this};  // before the grid, which reads it until it is gone
     CGridCtrl m_grid;
     UniqueImageList m_imageList;
     std::string m_strScenarioDir;
@@ -88,6 +95,7 @@ private:
     int UnindexedInsertionRow(int slot) const;
     bool IsEntryCell(int row, int col) const;
     void OnBeginCellEdit(int row, int col);
+    CCellPos CellToEdit();  // (-1, -1) when there is none or an editor is open
     void OnEndCellEdit(int row, int col);
 
     LOGFONTA m_boldFont{};

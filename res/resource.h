@@ -20,3 +20,7 @@
 #define ID_TOOLS_ADD_TO_INDEX 0x8006
 #define ID_TOOLS_CLEAR_SLOT 0x8007
 #define ID_VIEW_REFRESH 0x8008
+
+// Row context menu and Edit (F2)
+#define IDR_ROW_MENU 150
+#define ID_EDIT_CELL 0x8020

@@ -1,6 +1,7 @@
 #include "tests/app/AppFixture.h"
 #include "index/ScenarioStatus.h"
 #include "res/resource.h"
+#include <oleacc.h>
 
 using testing_support::GameKeyOverride;
 
@@ -490,4 +491,42 @@ TEST_F(IndexViewTest, AfterAnUndoThatRefillsTheFocusRowIsSelected) {
     EXPECT_EQ(grid.GetFocusPos(), CCellPos(stranger, 1));
     SendMessageA(Frame(), WM_COMMAND, ID_TOOLS_ADD_TO_INDEX, 0);
     EXPECT_EQ(Doc()->GetEntry(127)->m_strFile, "u127.sc4");
+TEST_F(IndexViewTest, AScreenReaderReadsTheIndexAsATableOfSlotsWithTheirStatus) {
+    MakeGame(EveryStatusGame());
+    ASSERT_TRUE(Start());
+    IAccessible* raw = nullptr;
+    ASSERT_EQ(S_OK, AccessibleObjectFromWindow(Grid().m_hWnd, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                               reinterpret_cast<void**>(&raw)));
+    CComRef<IAccessible> table(raw);
+    auto name = [&](LONG id) {
+        VARIANT child;
+        VariantInit(&child);
+        child.vt = VT_I4;
+        child.lVal = id;
+        BSTR text = nullptr;
+        std::string out = "<failed>";
+        if (SUCCEEDED(table->get_accName(child, &text))) {
+            out.clear();
+            for (UINT i = 0; text && i < SysStringLen(text); ++i) out += static_cast<char>(text[i]);
+        }
+        SysFreeString(text);
+        return out;
+    };
+    EXPECT_EQ("Scenario index", name(CHILDID_SELF));
+    // Children are rows counted from 1, the header row first; the status image is said in words.
+    struct Case {
+        LONG child;
+        const char* name;
+    };
+    const Case cases[] = {
+        {1, "Slot, Name, Winner, Value, File"},
+        {2, "Slot 0, OK, Zero Bay, Ann Hale, 500, zero.sc4"},
+        {3, "Slot 0, Not in the index, Nought Cove, u0.sc4"},
+        {4, "Slot 1, File not found, Lost Lagoon, Bo Ek, 10"},
+        {6, "Slot 3, OK, A&B, Cy Moss, -1, own.sc4"},
+        {15, "Slot 9, Empty"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.name, name(c.child)) << c.child;
+    const int row = View()->SlotRow(6);
+    EXPECT_EQ("Slot 6, Invalid file", name(CGridAccessibility::ChildId(row, 0)));
 }

@@ -191,6 +191,31 @@ TEST(GridKeyboard, WithoutAFocusCellNoKeyActs) {
     EXPECT_TRUE(k.host.notifications.empty());
 }
 
+TEST(GridKeyboard, WithKeysEnteringTheGridANavigationKeyFocusesTheFirstScrollableCell) {
+    struct Case {
+        UINT key;
+        bool enters;
+    };
+    const Case cases[] = {{VK_DOWN, true}, {VK_RIGHT, true}, {VK_HOME, true}, {VK_NEXT, true},
+                          {VK_TAB, false}, {VK_DELETE, false}, {'A', false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        KeyboardGrid k;
+        k.grid.SetRowSelectMode(true);
+        k.grid.SetKeysEnterGrid(true);
+        SendKey(k.grid, c.key);
+        if (!c.enters) {
+            EXPECT_EQ(k.grid.GetFocusPos(), CCellPos(-1, -1));
+            EXPECT_EQ(k.grid.GetSelectedCount(), 0);
+            continue;
+        }
+        // The first scrollable cell, its row selected as a plain move selects it; no further step.
+        EXPECT_EQ(k.grid.GetFocusPos(), CCellPos(1, 1));
+        EXPECT_EQ(k.grid.GetSelectedCount(), 4);
+        EXPECT_TRUE(k.grid.GetItemState(1, 4) & GIS_SELECTED);
+    }
+}
+
 TEST(GridKeyboard, DialogCodeWantsTabOnlyWithoutCtrl) {
     KeyboardGrid k;
     EXPECT_EQ(k.grid.SendMessage(WM_GETDLGCODE), 0x83);
