@@ -1,6 +1,8 @@
 #pragma once
 // The application object: finds the game, opens its index, and owns About, New and Open.
 #include "framework/App.h"
+#include <string>
+#include <vector>
 
 struct GameLocation;
 
@@ -13,6 +15,8 @@ public:
     void OnAppAbout();
     // Where the start-up index was looked for, in the user's words.
     static std::string StartupIndexOrigin(const GameLocation& game);
+    // The places a store search looked, one per line, the list cut short when long.
+    static std::string PlacesLookedText(const std::vector<std::string>& places);
 
 private:
     // Opens the index the program starts with; when it cannot be opened, says so and why that
