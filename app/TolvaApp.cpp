@@ -88,7 +88,8 @@ bool CTolvaApp::OnCmdMsg(UINT id, CCmdUI* pUI) {
         {0xE100, &CTolvaApp::OnFileNew, nullptr},
         {0xE101, &CTolvaApp::OnFileOpen, nullptr},
     };
-    return DispatchCommand(*this, kCommands, id, pUI) || CWinApp::OnCmdMsg(id, pUI);
+    return DispatchCommand(*this, kCommands, id, pUI) || m_printCommands.OnCmdMsg(id, pUI) ||
+           CWinApp::OnCmdMsg(id, pUI);
 }
 
 void CTolvaApp::OnAppAbout() {

@@ -20,3 +20,16 @@
 #define ID_TOOLS_ADD_TO_INDEX 0x8006
 #define ID_TOOLS_CLEAR_SLOT 0x8007
 #define ID_VIEW_REFRESH 0x8008
+
+// Printing: the standard print commands and the print preview window's controls
+#define ID_FILE_PRINT_SETUP 0xE106
+#define ID_FILE_PRINT 0xE107
+#define ID_FILE_PRINT_PREVIEW 0xE109
+#define ID_PREVIEW_PRINT 0x8010
+#define ID_PREVIEW_NEXT 0x8011
+#define ID_PREVIEW_PREV 0x8012
+#define ID_PREVIEW_PAGES 0x8013
+#define ID_PREVIEW_ZOOM_IN 0x8014
+#define ID_PREVIEW_ZOOM_OUT 0x8015
+#define ID_PREVIEW_CLOSE 0x8016
+#define ID_PREVIEW_PAGE_TEXT 0x8017
