@@ -30,6 +30,8 @@ public:
     int GetCurrentPage() const { return m_page; }
     int GetShownPages() const { return m_zoom == 0 ? m_pagesSide : 1; }
     int GetZoom() const { return m_zoom; }
+    // The printer's printable area, in its pixels: the size a recorded page is played at.
+    SIZE GetPaperSize() const { return m_paper; }
 
     // Records one page as the printer would get it (1-based; an empty picture past the end).
     UniqueEnhMetaFile RecordPage(int page) const;

@@ -73,3 +73,51 @@ TEST_F(FileMenuTest, RecentFilesAreNumberedAboveExitWithAmpersandsDoubled) {
     EXPECT_EQ(_stricmp(after[first].text.c_str(), ("&1 " + other).c_str()), 0) << after[first].text;
     EXPECT_EQ(after.size(), items.size());
 }
+
+// The print commands: in the File menu between Save and the recent files, enabled, with their
+// prompts in the status bar; Print on the toolbar beside Save, with its own picture.
+TEST_F(FileMenuTest, PrintCommandsHaveItemsPromptsAndAToolbarButton) {
+    MakeGame(gamegen::DemoGame());
+    ASSERT_TRUE(Start());
+    const std::vector<MenuItem> items = ShownFileMenu();
+    ASSERT_GE(items.size(), 8u);
+    const std::vector<std::pair<UINT, std::string>> expected = {
+        {0xE101, "&Open...\tCtrl+O"}, {0xE103, "&Save\tCtrl+S"},     {0, ""},
+        {ID_FILE_PRINT, "&Print...\tCtrl+P"}, {ID_FILE_PRINT_PREVIEW, "Print Pre&view"},
+        {ID_FILE_PRINT_SETUP, "P&rint Setup..."}, {0, ""},
+    };
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(items[i].id, expected[i].first) << i;
+        EXPECT_EQ(items[i].text, expected[i].second) << i;
+    }
+    HMENU file = GetSubMenu(MainFrame().GetMenuBar().GetBarMenu(), 0);
+    for (UINT id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP})
+        EXPECT_FALSE(GetMenuState(file, id, MF_BYCOMMAND) & MF_GRAYED) << id;
+
+    HWND status = FindWindowExA(Frame(), nullptr, STATUSCLASSNAMEA, nullptr);
+    ASSERT_NE(status, nullptr);
+    const std::pair<UINT, const char*> prompts[] = {
+        {ID_FILE_PRINT, "Print the index"},
+        {ID_FILE_PRINT_PREVIEW, "Show the pages as they will be printed"},
+        {ID_FILE_PRINT_SETUP, "Change the printer and printing options"},
+    };
+    for (const auto& prompt : prompts) {
+        SendMessageA(Frame(), WM_MENUSELECT, MAKEWPARAM(prompt.first, MF_STRING), reinterpret_cast<LPARAM>(file));
+        char text[256] = {};
+        SendMessageA(status, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
+        EXPECT_STREQ(text, prompt.second);
+    }
+    SendMessageA(Frame(), WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+
+    HWND toolbar = MainFrame().GetToolBar().m_hWnd;
+    ASSERT_EQ(SendMessageA(toolbar, TB_BUTTONCOUNT, 0, 0), 5);
+    TBBUTTON save{}, print{}, about{};
+    SendMessageA(toolbar, TB_GETBUTTON, 1, reinterpret_cast<LPARAM>(&save));
+    SendMessageA(toolbar, TB_GETBUTTON, 2, reinterpret_cast<LPARAM>(&print));
+    SendMessageA(toolbar, TB_GETBUTTON, 4, reinterpret_cast<LPARAM>(&about));
+    EXPECT_EQ(save.idCommand, 0xE103);
+    EXPECT_EQ(print.idCommand, ID_FILE_PRINT);
+    EXPECT_EQ(print.iBitmap, 2);
+    EXPECT_EQ(about.idCommand, 0xE140);
+    EXPECT_EQ(about.iBitmap, 3);
+}
