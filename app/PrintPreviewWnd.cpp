@@ -5,7 +5,6 @@
 #include "grid/GridCtrl.h"
 #include "res/resource.h"
 #include <algorithm>
-#include <windowsx.h>
 
 namespace {
 
@@ -271,9 +270,9 @@ void CPrintPreviewWnd::OnScroll(int bar, int request) {
 }
 
 void CPrintPreviewWnd::GoToPage(int page) {
+    // The last place a move can reach shows the last page (two pages: the last two).
     const int last = std::max(1, m_pageCount - GetShownPages() + 1);
-    page = std::max(1, std::min(page, std::max(last, 1)));
-    if (GetShownPages() == 2) page = std::max(1, std::min(page, m_pageCount));
+    page = std::max(1, std::min(page, last));
     if (page == m_page) return;
     m_page = page;
     m_scroll.y = 0;
