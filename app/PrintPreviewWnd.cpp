@@ -15,6 +15,7 @@ constexpr int kMargin = 10;       // around and between pages
 constexpr int kShadow = 3;        // the pages' drop shadow
 constexpr int kLineStep = 20;     // one scroll-bar line
 constexpr int kButtonGap = 4;
+constexpr UINT kRebarId = 0xE800;  // the main window's rebar, with its menu bar and toolbar
 
 struct ButtonSpec {
     UINT id;
@@ -93,11 +94,15 @@ CPrintPreviewWnd* CPrintPreviewWnd::Open(HWND owner, CGridCtrl& grid, UniqueDC p
     preview->UpdateScrollBars();
     preview->UpdateButtons();
     // The main window takes no input while its pages are previewed; its bars say so too.
-    if (HWND rebar = GetDlgItem(owner, 0xE800)) EnableWindow(rebar, FALSE);
-    EnableWindow(owner, FALSE);
+    preview->EnableOwner(false);
     ShowWindow(preview->m_hWnd, IsZoomed(owner) ? SW_SHOWMAXIMIZED : SW_SHOW);
     SetFocus(preview->m_hWnd);
     return preview;
+}
+
+void CPrintPreviewWnd::EnableOwner(bool enable) const {
+    if (HWND rebar = GetDlgItem(m_owner, kRebarId)) EnableWindow(rebar, enable);
+    EnableWindow(m_owner, enable);
 }
 
 void CPrintPreviewWnd::CreateButtons() {
@@ -386,8 +391,7 @@ void CPrintPreviewWnd::Close(bool print) {
     HWND owner = m_owner;
     if (ReadPreviewPages() != m_pagesSide) WritePreviewPages(m_pagesSide);
     // The main window comes back before this one goes, so that it is the one activated.
-    if (HWND rebar = GetDlgItem(owner, 0xE800)) EnableWindow(rebar, TRUE);
-    EnableWindow(owner, TRUE);
+    EnableOwner(true);
     HWND grid = m_grid.m_hWnd;
     DestroyWindow();  // deletes this object
     SetActiveWindow(owner);
@@ -411,10 +415,7 @@ bool CPrintPreviewWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
         {WM_CLOSE, [](CPrintPreviewWnd& w, WPARAM, LPARAM) -> LRESULT { w.Close(false); return 0; }},
         {WM_DESTROY, [](CPrintPreviewWnd& w, WPARAM, LPARAM) -> LRESULT {
              // Destroyed with the main window or the session: the main window is not left disabled.
-             if (!w.m_closing && IsWindow(w.m_owner)) {
-                 if (HWND rebar = GetDlgItem(w.m_owner, 0xE800)) EnableWindow(rebar, TRUE);
-                 EnableWindow(w.m_owner, TRUE);
-             }
+             if (!w.m_closing && IsWindow(w.m_owner)) w.EnableOwner(true);
              return 0;
          }},
     };

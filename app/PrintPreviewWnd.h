@@ -50,6 +50,8 @@ protected:
 private:
     CPrintPreviewWnd(HWND owner, CGridCtrl& grid, UniqueDC printer);
 
+    // The main window and its bars, held off while the preview shows.
+    void EnableOwner(bool enable) const;
     void CreateButtons();
     void UpdateButtons();
     void OnPaint();
