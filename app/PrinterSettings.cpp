@@ -1,4 +1,5 @@
 #include "app/PrinterSettings.h"
+#include "framework/CenterOnOwner.h"
 #include <winspool.h>
 #include <string>
 
@@ -19,6 +20,7 @@ bool CPrinterSettings::RunDialog(PRINTDLGA& pd) {
     pd.lStructSize = sizeof pd;
     pd.hDevMode = m_devMode.Release();
     pd.hDevNames = m_devNames.Release();
+    CCenterNextWindow centre(pd.hwndOwner);  // as every other modal window of the program
     const bool confirmed = PrintDlgA(&pd) != FALSE;
     // The dialog may have replaced the blocks; whatever it hands back is ours to free.
     m_devMode.Reset(pd.hDevMode);
