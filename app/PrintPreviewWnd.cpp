@@ -339,6 +339,19 @@ void CPrintPreviewWnd::OnPaint() {
     BitBlt(paint, 0, 0, width, height, memory, 0, 0, SRCCOPY);
 }
 
+void CPrintPreviewWnd::OnClick(POINT point) {
+    // A click on a page zooms in on it, one step at a time, and from the largest step back out.
+    const std::vector<RECT> rects = PageRects();
+    for (size_t i = 0; i < rects.size(); ++i) {
+        if (!PtInRect(&rects[i], point)) continue;
+        const int page = m_page + static_cast<int>(i);
+        if (page > m_pageCount) return;
+        if (m_zoom == 0) m_page = page;
+        SetZoom(m_zoom < kMaxZoom ? m_zoom + 1 : 0);
+        return;
+    }
+}
+
 void CPrintPreviewWnd::OnSize() {
     UpdateScrollBars();
     Invalidate(false);
@@ -412,6 +425,7 @@ bool CPrintPreviewWnd::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
              else if (delta) w.GoToPage(w.m_page + (delta < 0 ? w.GetShownPages() : -w.GetShownPages()));
              return 0;
          }},
+        {WM_LBUTTONDOWN, [](CPrintPreviewWnd& w, WPARAM, LPARAM lp) -> LRESULT { w.OnClick(PointFromLParam(lp)); return 0; }},
         {WM_CLOSE, [](CPrintPreviewWnd& w, WPARAM, LPARAM) -> LRESULT { w.Close(false); return 0; }},
         {WM_DESTROY, [](CPrintPreviewWnd& w, WPARAM, LPARAM) -> LRESULT {
              // Destroyed with the main window or the session: the main window is not left disabled.

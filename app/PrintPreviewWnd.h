@@ -56,6 +56,7 @@ private:
     void UpdateButtons();
     void OnPaint();
     void OnSize();
+    void OnClick(POINT point);
     void OnScroll(int bar, int request);
     bool OnKey(UINT key);
     void Close(bool print);

@@ -113,6 +113,33 @@ TEST_F(PrintPreviewTest, OpensWithTheProfilesPagesAndZoomsToOnePage) {
 
 // Every preview page holds as many rows as the page count allows: together they hold every row
 // of the grid once, and every page but the last is full.
+// A click on the second of two pages zooms in on that page.
+TEST_F(PrintPreviewTest, AClickOnAPageZoomsInOnIt) {
+    CPrintPreviewWnd::WritePreviewPages(2);
+    int zoom = -1, page = -1;
+    Run({
+        [&] { PostMessageA(Frame(), WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0); },
+        [&] {
+            ASSERT_NE(Preview(), nullptr);
+            ASSERT_EQ(Preview()->GetShownPages(), 2);
+            SetForegroundWindow(Preview()->m_hWnd);
+            RECT client;
+            GetClientRect(Preview()->m_hWnd, &client);
+            POINT onSecond{client.right * 3 / 4, client.bottom / 2 + 20};
+            ClientToScreen(Preview()->m_hWnd, &onSecond);
+            user_input::Click(onSecond);
+        },
+        [&] {
+            zoom = Preview()->GetZoom();
+            page = Preview()->GetCurrentPage();
+            SendMessageA(Preview()->m_hWnd, WM_CLOSE, 0, 0);
+        },
+        [&] {},
+    });
+    EXPECT_EQ(zoom, 1);
+    EXPECT_EQ(page, 2);
+}
+
 TEST_F(PrintPreviewTest, PagesTogetherHoldEveryRowOnce) {
     Run({
         [&] { PostMessageA(Frame(), WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0); },
