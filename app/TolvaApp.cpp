@@ -19,13 +19,24 @@ const char kWhatNow[] = "An empty index is shown instead. Use File > Open to ope
 }  // namespace
 
 std::string CTolvaApp::StartupIndexOrigin(const GameLocation& game) {
-    if (!game.keyFound)
-        return std::string("The index was looked for in the current folder, because ") + kSetupKeyName +
-               " was not found in the registry.";
-    if (!game.pathFound)
-        return std::string("The index was looked for in the current folder, because ") + kSetupKeyName +
-               " has no \"Path\" value.";
-    return std::string("This is the game's index in the folder that ") + kSetupKeyName + " names: " + game.path + ".";
+    if (game.pathFound)
+        return std::string("This is the game's index in the folder that ") + kSetupKeyName + " names: " + game.path +
+               ".";
+    const std::string why = game.keyFound ? std::string(kSetupKeyName) + " has no \"Path\" value"
+                                          : std::string(kSetupKeyName) + " was not found in the registry";
+    if (!game.storeFolder.empty())
+        return "This is the game's index found in " + game.storeWhere + ", looked for there because " + why + ".";
+    std::string origin = "The index was looked for in the current folder, because " + why + ".";
+    if (game.searchedStores) origin += "\n\n" + PlacesLookedText(game.placesLooked);
+    return origin;
+}
+
+std::string CTolvaApp::PlacesLookedText(const std::vector<std::string>& places) {
+    const size_t kShown = 12;  // a long list of libraries or games would not fit on the screen
+    std::string text = "The game was not found in these places either:";
+    for (size_t i = 0; i < places.size() && i < kShown; ++i) text += "\n- " + places[i];
+    if (places.size() > kShown) text += "\n- and " + std::to_string(places.size() - kShown) + " more";
+    return text;
 }
 
 bool CTolvaApp::OpenStartupIndex(const std::string& path, const std::string& origin) {
@@ -41,8 +52,8 @@ bool CTolvaApp::OpenStartupIndex(const std::string& path, const std::string& ori
 std::string CTolvaApp::OpenDialogFolder() const {
     std::string folder = CWinApp::OpenDialogFolder();
     if (!folder.empty()) return folder;
-    const GameLocation game = ReadGameLocation();
-    return game.pathFound ? ScenarioDirectory(game) : std::string();
+    const GameLocation game = LocateGame();
+    return game.pathFound || !game.storeFolder.empty() ? ScenarioDirectory(game) : std::string();
 }
 
 bool CTolvaApp::InitInstance() {
@@ -57,7 +68,7 @@ bool CTolvaApp::InitInstance() {
     ParseCommandLine(cmdInfo);
     std::string origin = kCommandLineOrigin;
     if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileNew) {
-        const GameLocation game = ReadGameLocation();
+        const GameLocation game = LocateGame();
         cmdInfo.m_nShellCommand = CCommandLineInfo::FileOpen;
         cmdInfo.m_strFileName = StartupIndexPath(game);
         origin = StartupIndexOrigin(game);
@@ -77,7 +88,8 @@ bool CTolvaApp::OnCmdMsg(UINT id, CCmdUI* pUI) {
         {0xE100, &CTolvaApp::OnFileNew, nullptr},
         {0xE101, &CTolvaApp::OnFileOpen, nullptr},
     };
-    return DispatchCommand(*this, kCommands, id, pUI) || CWinApp::OnCmdMsg(id, pUI);
+    return DispatchCommand(*this, kCommands, id, pUI) || m_printCommands.OnCmdMsg(id, pUI) ||
+           CWinApp::OnCmdMsg(id, pUI);
 }
 
 void CTolvaApp::OnAppAbout() {

@@ -8,7 +8,10 @@ public:
     explicit CDCRef(HDC hdc = nullptr) : m_hDC(hdc) {}
     HDC GetSafeHdc() const { return m_hDC; }
     operator HDC() const { return m_hDC; }
-    bool IsPrinting() const { return m_hDC && GetDeviceCaps(m_hDC, TECHNOLOGY) == DT_RASPRINTER; }
+    // A printer, or a page being recorded for a print preview (an enhanced metafile).
+    bool IsPrinting() const {
+        return m_hDC && (GetDeviceCaps(m_hDC, TECHNOLOGY) == DT_RASPRINTER || GetObjectType(m_hDC) == OBJ_ENHMETADC);
+    }
 
 protected:
     HDC m_hDC;

@@ -24,3 +24,15 @@
 // Row context menu and Edit (F2)
 #define IDR_ROW_MENU 150
 #define ID_EDIT_CELL 0x8020
+// Printing: the standard print commands and the print preview window's controls
+#define ID_FILE_PRINT_SETUP 0xE106
+#define ID_FILE_PRINT 0xE107
+#define ID_FILE_PRINT_PREVIEW 0xE109
+#define ID_PREVIEW_PRINT 0x8010
+#define ID_PREVIEW_NEXT 0x8011
+#define ID_PREVIEW_PREV 0x8012
+#define ID_PREVIEW_PAGES 0x8013
+#define ID_PREVIEW_ZOOM_IN 0x8014
+#define ID_PREVIEW_ZOOM_OUT 0x8015
+#define ID_PREVIEW_CLOSE 0x8016
+#define ID_PREVIEW_PAGE_TEXT 0x8017

@@ -3,7 +3,7 @@
 
 Status marks: a filled disc with a darker rim, one colour per status, on white (the image list
 treats white as transparent) or on light grey for the About box legend.
-Toolbar buttons (Open, Save, About), 16 x 15 each on the 3-D face grey that the toolbar and the
+Toolbar buttons (Open, Save, Print, About), 16 x 15 each on the 3-D face grey that the toolbar and the
 menus map to the button face, with a colour table so that the mapping can happen.
 Rebar background: a soft light gradient with a faint coaster track, 16 colours.
 """
@@ -132,6 +132,8 @@ TB_PALETTE = [
     (36, 120, 220),  # 11 info disc
     (12, 64, 150),  # 12 info edge
     (60, 160, 60),  # 13 arrow
+    (214, 214, 206),  # 14 printer body
+    (96, 96, 90),  # 15 printer edge
 ]
 
 
@@ -214,8 +216,43 @@ def button_about():
     return g
 
 
+def button_print():
+    g = [[2] * 16 for _ in range(15)]
+    # the sheet standing out of the top, with printed lines
+    for y in range(1, 7):
+        for x in range(4, 12):
+            g[y][x] = 3
+        g[y][4] = 0
+        g[y][11] = 0
+    for x in range(4, 12):
+        g[1][x] = 0
+    for y in (3, 5):
+        for x in range(6, 10):
+            g[y][x] = 1
+    # the body
+    for y in range(6, 12):
+        for x in range(1, 15):
+            g[y][x] = 14
+    for x in range(1, 15):
+        g[6][x] = 15
+        g[11][x] = 15
+    for y in range(6, 12):
+        g[y][1] = 15
+        g[y][14] = 15
+    g[8][12] = 13  # the power light
+    # the sheet coming out at the front
+    for y in range(11, 14):
+        for x in range(3, 13):
+            g[y][x] = 3
+        g[y][3] = 0
+        g[y][12] = 0
+    for x in range(3, 13):
+        g[13][x] = 0
+    return g
+
+
 def toolbar_strip():
-    images = [button_open(), button_save(), button_about()]
+    images = [button_open(), button_save(), button_print(), button_about()]
     return [sum((img[y] for img in images), []) for y in range(15)]
 
 

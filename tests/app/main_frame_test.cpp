@@ -45,11 +45,12 @@ TEST_F(MainFrameTest, RebarHoldsTheMenuBarThenTheToolBarOnItsOwnRow) {
         GetWindowRect(toolBand.hwndChild, &toolRect);
         EXPECT_GE(toolRect.top, menuRect.bottom);
 
-        // The menu bar replaced the frame's own menu; the toolbar has Open, Save, a separator, About.
+        // The menu bar replaced the frame's own menu; the toolbar has Open, Save, Print, a separator,
+        // About.
         EXPECT_EQ(GetMenu(Frame()), nullptr);
         EXPECT_EQ(MainFrame().GetMenuBar().GetButtonCount(), 5);  // File, Edit, View, Tools, Help
-        const int commands[] = {0xE101, 0xE103, 0, 0xE140};
-        for (int i = 0; i < 4; ++i) {
+        const int commands[] = {0xE101, 0xE103, 0xE107, 0, 0xE140};
+        for (int i = 0; i < 5; ++i) {
             TBBUTTON b{};
             SendMessageA(toolBand.hwndChild, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&b));
             EXPECT_EQ(b.idCommand, commands[i]);

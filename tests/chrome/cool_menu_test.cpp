@@ -64,7 +64,8 @@ TEST_F(CoolMenuTest, ItemsTurnOwnerDrawnAndBackLeavingOthersData) {
     EXPECT_FALSE(ItemInfo(menu.Get(), 2).fType & MFT_OWNERDRAW);
     EXPECT_EQ(ItemInfo(menu.Get(), 2).dwItemData, 0x1234u);
     EXPECT_EQ(m_menus.ImageOf(0xE101), 0);
-    EXPECT_EQ(m_menus.ImageOf(0xE140), 2);  // the separator takes no image
+    EXPECT_EQ(m_menus.ImageOf(0xE107), 2);
+    EXPECT_EQ(m_menus.ImageOf(0xE140), 3);  // the separator takes no image
     EXPECT_EQ(m_menus.ImageOf(0x7001), -1);
 
     // The menu closing turns them back.

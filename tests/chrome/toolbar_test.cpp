@@ -23,7 +23,7 @@ protected:
     void CreateBar(Bar& bar, DWORD extraStyle = 0) {
         ASSERT_TRUE(bar.Create(m_host, WS_CHILD | WS_VISIBLE | CCS_TOP | extraStyle, kBarAlignTop, 0xE800));
         ASSERT_TRUE(bar.LoadToolBar(IDR_MAINFRAME));
-        ASSERT_EQ(bar.GetButtonCount(), 4);
+        ASSERT_EQ(bar.GetButtonCount(), 5);  // Open, Save, Print, a separator, About
     }
     static TBBUTTON Raw(const CToolBar& bar, int index) {
         TBBUTTON b{};
@@ -51,11 +51,11 @@ TEST_F(ToolBarTest, WrappedButtonsMeasureByVersion) {
         CComCtlVersionOverride version(c.version);
         CFlatToolBar bar;
         CreateBar(bar);
-        const SIZE item = SizeOf(bar.GetItemRect(2));
-        TBBUTTON separator = Raw(bar, 2);
-        EXPECT_EQ(bar.MeasureButton(separator, 2).cx, item.cx) << "unwrapped: its item rectangle";
+        const SIZE item = SizeOf(bar.GetItemRect(3));
+        TBBUTTON separator = Raw(bar, 3);
+        EXPECT_EQ(bar.MeasureButton(separator, 3).cx, item.cx) << "unwrapped: its item rectangle";
         separator.fsState |= TBSTATE_WRAP;
-        const SIZE wrapped = bar.MeasureButton(separator, 2);
+        const SIZE wrapped = bar.MeasureButton(separator, 3);
         EXPECT_EQ(wrapped.cx, 0);
         EXPECT_EQ(wrapped.cy, c.separatorHeight == 0 ? item.cy - 3 : c.separatorHeight == 1 ? item.cy : item.cx);
     }
@@ -81,7 +81,7 @@ TEST_F(ToolBarTest, ButtonsAreTheSameSizeFlatOrNot) {
         CFixMFCToolBar raised, flat;
         CreateBar(raised);
         CreateBar(flat, TBSTYLE_FLAT | TBSTYLE_TRANSPARENT);
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 5; ++i) {
             EXPECT_EQ(SizeOf(raised.GetItemRect(i)).cx, SizeOf(flat.GetItemRect(i)).cx) << i;
             EXPECT_EQ(SizeOf(raised.GetItemRect(i)).cy, SizeOf(flat.GetItemRect(i)).cy) << i;
         }
@@ -98,9 +98,9 @@ TEST_F(ToolBarTest, DockingLeftWrapsTheButtonsIntoAColumn) {
     EXPECT_LT(tall.cx, wide.cx);
     EXPECT_GT(tall.cy, wide.cy);
     EXPECT_TRUE(Raw(bar, 0).fsState & TBSTATE_WRAP);  // committed into the control
-    EXPECT_TRUE(Raw(bar, 2).fsState & TBSTATE_WRAP);  // the separator ends the Save row
+    EXPECT_TRUE(Raw(bar, 3).fsState & TBSTATE_WRAP);  // the separator ends the Print row
     bar.SetBarStyle(kBarAlignTop);
-    for (int i = 0; i < 4; ++i) EXPECT_FALSE(Raw(bar, i).fsState & TBSTATE_WRAP) << i;
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(Raw(bar, i).fsState & TBSTATE_WRAP) << i;
 }
 
 TEST_F(ToolBarTest, DropDownMenuGivesTheButtonAnArrow) {

@@ -68,13 +68,13 @@ TEST_F(ChromeEndToEndTest, RebarBandsAndStatusBarShowUnderTheTitle) {
     GetWindowRect(rebar, &rebarRect);
     EXPECT_GE(toolRect.top, menuRect.bottom);
     EXPECT_EQ(SendMessageA(menuBar, TB_BUTTONCOUNT, 0, 0), 5);
-    EXPECT_EQ(SendMessageA(toolBar, TB_BUTTONCOUNT, 0, 0), 4);
+    EXPECT_EQ(SendMessageA(toolBar, TB_BUTTONCOUNT, 0, 0), 5);  // Open, Save, Print, a separator, About
 
     // The background picture shows to the right of the buttons: many shades, not one flat face.
     // (Rectangles by message do not cross processes; the buttons' size does.)
     const int buttonWidth = LOWORD(SendMessageA(toolBar, TB_GETBUTTONSIZE, 0, 0));
     ASSERT_GT(buttonWidth, 16);
-    const RECT free{toolRect.left + 5 * buttonWidth, toolRect.top, rebarRect.right - 10, toolRect.bottom};
+    const RECT free{toolRect.left + 6 * buttonWidth, toolRect.top, rebarRect.right - 10, toolRect.bottom};
     const std::set<COLORREF> background = ColoursIn(free);
     EXPECT_GE(background.size(), 3u);
     EXPECT_FALSE(background.count(GetSysColor(COLOR_BTNFACE)) && background.size() == 1);
