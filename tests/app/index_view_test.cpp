@@ -491,6 +491,8 @@ TEST_F(IndexViewTest, AfterAnUndoThatRefillsTheFocusRowIsSelected) {
     EXPECT_EQ(grid.GetFocusPos(), CCellPos(stranger, 1));
     SendMessageA(Frame(), WM_COMMAND, ID_TOOLS_ADD_TO_INDEX, 0);
     EXPECT_EQ(Doc()->GetEntry(127)->m_strFile, "u127.sc4");
+}
+
 TEST_F(IndexViewTest, AScreenReaderReadsTheIndexAsATableOfSlotsWithTheirStatus) {
     MakeGame(EveryStatusGame());
     ASSERT_TRUE(Start());
