@@ -17,6 +17,15 @@ CIndexEntry* CTolvaDoc::GetEntry(int slot) const {
     return (slot >= 0 && static_cast<size_t>(slot) < m_entries.size()) ? m_entries[slot].get() : nullptr;
 }
 
+std::vector<CIndexEntry> CTolvaDoc::CopyEntries() const {
+    std::vector<CIndexEntry> entries(kIndexSlotCount);
+    for (int slot = 0; slot < kIndexSlotCount; ++slot) {
+        if (const CIndexEntry* entry = GetEntry(slot)) entries[static_cast<size_t>(slot)] = *entry;
+        entries[static_cast<size_t>(slot)].m_nSlot = slot;
+    }
+    return entries;
+}
+
 void CTolvaDoc::Serialize(CArchive& ar) {
     if (ar.IsLoading()) LoadBlock(ar);
     else StoreBlock(ar);

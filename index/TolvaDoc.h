@@ -21,6 +21,8 @@ public:
 
     // The entry of a slot (0 .. 127), or nullptr when there is none.
     CIndexEntry* GetEntry(int slot) const;
+    // All 128 entries by value, entry i for slot i (empty ones for a document without entries).
+    std::vector<CIndexEntry> CopyEntries() const;
 
     // Changes entries as one step of the undo history. Changes that leave an entry as it was are
     // dropped, and a step that changes nothing is not recorded and leaves the modified flag alone.
