@@ -132,6 +132,13 @@ IndexRow MakeSlotRow(IFileSystem& fs, const std::string& folder, const CIndexEnt
     return row;
 }
 
+IndexRow MakeSlotRowNow(IFileSystem& fs, const std::string& folder, const std::vector<CIndexEntry>& entries, int slot) {
+    const std::vector<ListedName> listed = ListScenarioFolder(fs, folder);
+    const std::vector<int> match = MatchEntriesToListing(entries, listed);
+    const size_t s = static_cast<size_t>(slot);
+    return MakeSlotRow(fs, folder, entries.at(s), match.at(s) >= 0 ? &listed[static_cast<size_t>(match[s])] : nullptr);
+}
+
 std::vector<IndexRow> BuildIndexRows(IFileSystem& fs, const std::string& folder, const std::vector<CIndexEntry>& entries) {
     const std::vector<ListedName> listed = ListScenarioFolder(fs, folder);
     const std::vector<int> match = MatchEntriesToListing(entries, listed);

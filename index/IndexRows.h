@@ -59,6 +59,9 @@ std::vector<int> MatchEntriesToListing(const std::vector<CIndexEntry>& entries, 
 // the file is opened by the name it has there).
 IndexRow MakeSlotRow(IFileSystem& fs, const std::string& folder, const CIndexEntry& entry, const ListedName* listed);
 
+// The row of one slot as a fill would make it now: the folder listed again and matched to entries.
+IndexRow MakeSlotRowNow(IFileSystem& fs, const std::string& folder, const std::vector<CIndexEntry>& entries, int slot);
+
 // Every row in the order shown: slot rows 0 .. 127, each followed by the unindexed files that
 // claim its number (in listing order), then files claiming 128 .. 255, then the unreadable ones.
 // entries: one per slot, entry i for slot i.

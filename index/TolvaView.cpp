@@ -2,9 +2,9 @@
 #include "framework/DataExchange.h"
 #include "framework/Frame.h"
 #include "index/GameLocation.h"
-#include "index/ScenarioFile.h"
 #include "index/ScenarioStatus.h"
 #include "index/TolvaDoc.h"
+#include "index/Win32FileSystem.h"
 #include "res/resource.h"
 #include <algorithm>
 #include <cstdlib>
@@ -22,7 +22,6 @@ const COLORREF kCellText = 0x0054FCFC;      // yellow
 const COLORREF kCellBack = 0x00A80000;      // dark blue
 const COLORREF kOwnWinnerName = 0x0000FF00;  // green: the scenario's record holder is Dorvan Plisk
 const COLORREF kOtherWinnerName = 0x005454FC;
-const char kOwnWinner[] = "Dorvan Plisk";
 const int kColName = 1, kColWinner = 2, kColValue = 3, kColFile = 4;
 const UINT kCloseEditStep = WM_APP + 1;
 
@@ -31,10 +30,6 @@ std::string ForDisplay(const std::string& text) {
     size_t amp = text.find('&');
     if (amp == std::string::npos) return text;
     return text.substr(0, amp) + "&" + text.substr(amp);
-}
-
-std::string Decimal(long value) {
-    return std::to_string(value);
 }
 
 // The leading integer of typed text, as strtol-style reading would take it, in 32-bit arithmetic.
@@ -113,11 +108,13 @@ void CTolvaView::FillGrid() {
     m_grid.FitColumnToText(0);
     m_grid.SetFixedRowCount(1);
 
-    for (int slot = 0; slot < kIndexSlotCount; ++slot) {
-        const CIndexEntry* entry = doc ? doc->GetEntry(slot) : nullptr;
-        FillSlotRow(slot, entry ? *entry : CIndexEntry());
+    Win32FileSystem fs;
+    m_rows = BuildIndexRows(fs, m_strScenarioDir, doc ? doc->CopyEntries() : CTolvaDoc().CopyEntries());
+    for (const IndexRow& shown : m_rows) {
+        const int row = m_grid.InsertRow(shown.SlotText().c_str());
+        SetDataCellLook(row);
+        ShowRow(row, shown);
     }
-    FillUnindexedRows();
     FindSlotRows();
     ApplyEditingRights();
     WatchScenarioFolder();
@@ -165,73 +162,27 @@ void CTolvaView::SetDataCellLook(int row) {
     }
 }
 
-void CTolvaView::FillSlotRow(int slot, const CIndexEntry& entry) {
-    int row = m_grid.InsertRow(Decimal(slot).c_str());
-    SetDataCellLook(row);
-    ShowSlot(row, slot, entry);
+// The texts, status image, name colour and data words of a row, as the core worked them out.
+void CTolvaView::ShowRow(int row, const IndexRow& shown) {
+    m_grid.SetItemTextColor(row, kColName, shown.status == STATUS_OK && shown.indexed
+                                                ? (shown.ownWinner ? kOwnWinnerName : kOtherWinnerName)
+                                                : CLR_DEFAULT);
+    m_grid.SetItemData(row, kColName, shown.ownWinner ? 1 : 0);
+    m_grid.SetItemText(row, kColName, ForDisplay(shown.name).c_str());
+    m_grid.SetItemText(row, kColWinner, ForDisplay(shown.winner).c_str());
+    m_grid.SetItemText(row, kColValue, shown.value.c_str());
+    m_grid.SetItemText(row, kColFile, shown.file.c_str());
+    m_grid.SetItemImage(row, 0, shown.status);
+    m_grid.SetItemData(row, 0, static_cast<LPARAM>(shown.data));
 }
 
-// The texts, status image, name colour and row data word of a slot row, from its entry and the
-// scenario file it names.
-void CTolvaView::ShowSlot(int row, int slot, const CIndexEntry& entry) {
-    unsigned flag = 1;
-    m_grid.SetItemTextColor(row, kColName, CLR_DEFAULT);
-    m_grid.SetItemData(row, kColName, 0);
-    m_grid.SetItemText(row, kColName, ForDisplay(entry.m_strName).c_str());
-    m_grid.SetItemText(row, kColWinner, ForDisplay(entry.m_strWinner).c_str());
-    bool showValue = !entry.m_strName.empty() && !entry.m_strWinner.empty() && entry.m_nValue != NO_VALUE;
-    m_grid.SetItemText(row, kColValue, showValue ? Decimal(entry.m_nValue / 10).c_str() : "");
-    m_grid.SetItemText(row, kColFile, entry.m_strFile.c_str());
-
-    int status = STATUS_NONE;
-    if (entry.m_strFile.empty()) {
-        if (!entry.m_strName.empty()) status = STATUS_MISSING;
-    } else {
-        CScenarioFile file((m_strScenarioDir + "\\" + entry.m_strFile).c_str());
-        int claimed = file.GetSlotNumber();
-        if (!file.m_bOpened) {
-            status = STATUS_MISSING;
-        } else if (claimed < 0) {
-            status = STATUS_INVALID;
-        } else if (claimed != slot) {
-            status = STATUS_DUPLICATE;
-        } else {
-            status = STATUS_OK;
-            flag = 0;
-            bool own = std::strcmp(file.GetWinnerName(), kOwnWinner) == 0;
-            m_grid.SetItemTextColor(row, kColName, own ? kOwnWinnerName : kOtherWinnerName);
-            m_grid.SetItemData(row, kColName, own ? 1 : 0);
-        }
-    }
-    m_grid.SetItemImage(row, 0, status);
-    m_grid.SetItemData(row, 0, static_cast<LPARAM>(MakeRowData(flag, static_cast<unsigned>(slot))));
+const IndexRow* CTolvaView::RowAt(int row) const {
+    return row >= 1 && static_cast<size_t>(row) <= m_rows.size() ? &m_rows[static_cast<size_t>(row - 1)] : nullptr;
 }
 
-void CTolvaView::FillUnindexedRows() {
-    WIN32_FIND_DATAA found;
-    UniqueFind listing(FindFirstFileA((m_strScenarioDir + "\\*.sc4").c_str(), &found));
-    if (!listing) return;
-    do {
-        InsertUnindexedRow(found.cFileName);
-    } while (FindNextFileA(listing.Get(), &found));
-}
-
-void CTolvaView::InsertUnindexedRow(const std::string& fileName) {
-    CTolvaDoc* doc = GetDocument();
-    for (int slot = 0; slot < kIndexSlotCount; ++slot) {
-        const CIndexEntry* entry = doc ? doc->GetEntry(slot) : nullptr;
-        if (entry && entry->m_strFile == fileName) return;
-    }
-    CScenarioFile file((m_strScenarioDir + "\\" + fileName).c_str());
-    int claimed = file.GetSlotNumber();
-    unsigned slot = static_cast<unsigned>(std::abs(claimed));
-
-    int row = m_grid.InsertRow(Decimal(static_cast<long>(slot)).c_str(), UnindexedInsertionRow(static_cast<int>(slot)));
-    m_grid.SetItemImage(row, 0, claimed < 0 ? STATUS_INVALID : STATUS_DUPLICATE);
-    SetDataCellLook(row);
-    m_grid.SetItemText(row, kColName, ForDisplay(file.GetScenarioName()).c_str());
-    m_grid.SetItemText(row, kColFile, fileName.c_str());
-    m_grid.SetItemData(row, 0, static_cast<LPARAM>(MakeRowData(1, slot)));
+uint32_t CTolvaView::RowKey(int row) const {
+    const IndexRow* shown = RowAt(row);
+    return shown ? shown->key : 0;
 }
 
 // Unindexed rows go after every row whose slot number is at most theirs, so a slot's own row is
@@ -251,9 +202,11 @@ int CTolvaView::SlotRow(int slot) const {
 // Shows a slot's row again from its entry, after the entry changed other than by typing in it.
 void CTolvaView::RefreshSlotRow(int slot) {
     const int row = SlotRow(slot);
-    const CIndexEntry* entry = GetDocument() ? GetDocument()->GetEntry(slot) : nullptr;
-    if (row < 0 || !entry) return;
-    ShowSlot(row, slot, *entry);
+    CTolvaDoc* doc = GetDocument();
+    if (row < 0 || !doc || !RowAt(row)) return;
+    Win32FileSystem fs;
+    m_rows[static_cast<size_t>(row - 1)] = MakeSlotRowNow(fs, m_strScenarioDir, doc->CopyEntries(), slot);
+    ShowRow(row, m_rows[static_cast<size_t>(row - 1)]);
     const bool editable = RowIsEditable(static_cast<unsigned long>(m_grid.GetItemData(row, 0)));
     for (int col : {kColWinner, kColValue}) {
         const UINT state = m_grid.GetItemState(row, col);
@@ -277,13 +230,6 @@ void CTolvaView::OnEditUndo() {
 
 void CTolvaView::OnUpdateEditUndo(CCmdUI& ui) {
     ui.Enable(GetDocument() && GetDocument()->CanUndo());
-}
-
-// The first row after every row whose slot number is at most slot; -1 appends.
-int CTolvaView::UnindexedInsertionRow(int slot) const {
-    for (int row = 1; row < m_grid.GetRowCount(); ++row)
-        if (RowSlot(static_cast<unsigned long>(m_grid.GetItemData(row, 0))) > slot) return row;
-    return -1;
 }
 
 void CTolvaView::ApplyEditingRights() {

@@ -4,6 +4,7 @@
 #include "framework/Handles.h"
 #include "framework/View.h"
 #include "grid/GridCtrl.h"
+#include "index/IndexRows.h"
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ public:
     int SlotRow(int slot) const;
     // A row that lists a scenario file no slot names.
     bool IsUnindexedRow(int row) const;
+    // What the last fill made of a grid row (below the header), or nullptr.
+    const IndexRow* RowAt(int row) const;
+    // The row's key, unique among the rows of a fill (a slot row's is its slot); see IndexRow.
+    uint32_t RowKey(int row) const;
 
     // The grid fills the view less the form's margins; extra width goes to the Name column.
     bool CreateView(HWND parent, UINT id) override;
@@ -67,21 +72,19 @@ private:
     std::vector<int> ClearableSelection() const;
     void FillHeader();
     void FitColumns();
-    void FillSlotRow(int slot, const CIndexEntry& entry);
-    void ShowSlot(int row, int slot, const CIndexEntry& entry);
+    // Draws one of the core's rows into grid row `row`: texts, status image, name colour, data words.
+    void ShowRow(int row, const IndexRow& shown);
     void FindSlotRows();
     void RefreshSlotRow(int slot);
-    void FillUnindexedRows();
-    void InsertUnindexedRow(const std::string& fileName);
     void SetDataCellLook(int row);
     void ApplyEditingRights();
-    int UnindexedInsertionRow(int slot) const;
     bool IsEntryCell(int row, int col) const;
     void OnBeginCellEdit(int row, int col);
     void OnEndCellEdit(int row, int col);
 
     LOGFONTA m_boldFont{};
     std::vector<int> m_slotRows;  // the row of every slot, found after each fill
+    std::vector<IndexRow> m_rows;  // what the last fill showed, grid row r at m_rows[r - 1]
     bool m_bEditStepOpen = false;  // cell edits join the last undo step until this is cleared
     UniqueChangeNotification m_folderWatch;
     std::string m_strWatchedDir;
