@@ -62,6 +62,7 @@ bool CTolvaDoc::OnNewDocument() {
 bool CTolvaDoc::OnOpenDocument(const char* path) {
     if (!CDocument::OnOpenDocument(path)) return false;
     MakeEntriesFromBlock();
+    RememberDiskState(path);
     return true;
 }
 
@@ -70,6 +71,7 @@ bool CTolvaDoc::OnEmptyDocument() {
     if (!CDocument::OnEmptyDocument()) return false;
     m_block.fill(0);
     MakeEntriesFromBlock();
+    RememberDiskState(std::string());
     return true;
 }
 
@@ -82,6 +84,7 @@ void CTolvaDoc::MakeEntriesFromBlock() {
 }
 
 bool CTolvaDoc::OnSaveDocument(const char* path) {
+    if (!ConfirmSaveOverChangedFile(path)) return false;
     if (IsModified()) RebuildBlockFromEntries(m_block, m_entries);
     // The index about to be replaced is kept beside it first; without that copy nothing is saved.
     const DWORD kept = KeepBackup(path);
@@ -92,6 +95,7 @@ bool CTolvaDoc::OnSaveDocument(const char* path) {
     }
     if (!CDocument::OnSaveDocument(path)) return false;
     m_history.MarkSaved();
+    RememberDiskState(path);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // The scenario index document: the 14,864-byte index block as read from sc.idx, and the
 // 128 editable entries made from it. The block is rebuilt from the entries only on save.
 #include "framework/Document.h"
+#include "index/FileSystem.h"
 #include "index/IndexEntry.h"
 #include "index/IndexHistory.h"
 #include "index/ScenarioCodec.h"
@@ -40,6 +41,16 @@ public:
 
 private:
     CIndexHistory m_history;
+    // The index file as this document last read or wrote it: another program may change it since.
+    FileStamp m_diskStamp;
+    std::string m_strStampedPath;
+
+    // Notes what the file at path is now, after it was read or written here.
+    void RememberDiskState(const std::string& path);
+    // Before a save over the file this document came from: when another program changed it since,
+    // asks whether to overwrite it, reload it (the document then shows the file) or cancel.
+    // true: go on saving.
+    bool ConfirmSaveOverChangedFile(const std::string& path);
 
     void LoadBlock(CArchive& ar);
     void MakeEntriesFromBlock();
