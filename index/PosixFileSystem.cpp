@@ -198,7 +198,12 @@ bool PosixFileSystem::IsFile(const std::string& path) {
 bool PosixFileSystem::LastWriteTime(const std::string& path, int64_t& time) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return false;
-    time = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+#ifdef __APPLE__
+    const struct timespec& written = st.st_mtimespec;
+#else
+    const struct timespec& written = st.st_mtim;
+#endif
+    time = static_cast<int64_t>(written.tv_sec) * 1000000000 + written.tv_nsec;
     return true;
 }
 

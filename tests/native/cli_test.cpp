@@ -185,3 +185,27 @@ TEST_F(CliTest, TheBuiltProgramWritesToItsStreamsAndExitsWithTheStatus) {
     Run({"check", m_folder.Path(), "--json"});
     EXPECT_EQ(out, m_output.out);
 }
+
+TEST_F(CliTest, TheTableKeepsItsColumnsWithTextsOfAnyBytes) {
+    EXPECT_EQ(Run({"check", m_folder.Path()}), 1);
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; (end = m_output.out.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(m_output.out.substr(start, end - start));
+    ASSERT_EQ(lines.size(), 1u + 128 + 3);
+    // Where the File column starts, counted in characters: the same on every line.
+    auto fileColumn = [](const std::string& line, const std::string& file) {
+        const size_t at = line.rfind(file);
+        size_t characters = 0;
+        for (size_t i = 0; i < at && at != std::string::npos; ++i)
+            characters += (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
+        return at == std::string::npos ? std::string::npos : characters;
+    };
+    const size_t column = fileColumn(lines[0], "File");
+    EXPECT_EQ(lines[1].rfind("   0  OK  ", 0), 0u) << lines[1];
+    EXPECT_EQ(fileColumn(lines[1], "ok.sc4"), column) << lines[1];
+    EXPECT_NE(lines[1].find("Caf\xC3\xA9 \"Q\", \xE2\x82\xAC\xC2\x81"), std::string::npos);
+    EXPECT_NE(lines[1].find("Ann\xC2\xB7Hale"), std::string::npos) << "a tab would break the line";
+    EXPECT_EQ(fileColumn(lines[2], "gone.sc4"), column) << lines[2];
+    EXPECT_EQ(lines.back().rfind("      Invalid file", 0), 0u) << lines.back();
+    EXPECT_EQ(fileColumn(lines.back(), "zilch.sc4"), column);
+}
