@@ -9,9 +9,10 @@
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
-    // The texts are UTF-8, byte for byte (a CSV must keep its CR LF as written).
+    // The texts are UTF-8, byte for byte as natively (a CSV must keep its CR LF as written).
     SetConsoleOutputCP(CP_UTF8);
     _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
 #endif
     std::vector<std::string> args(argv + 1, argv + argc);
     std::unique_ptr<IFileSystem> fs = MakePlatformFileSystem();

@@ -15,7 +15,10 @@ void CTolvaDoc::RememberDiskState(const std::string& path) {
 bool CTolvaDoc::ConfirmSaveOverChangedFile(const std::string& path) {
     const std::string target = FullPathName(path);
     if (m_strStampedPath.empty() || lstrcmpiA(target.c_str(), m_strStampedPath.c_str()) != 0) return true;
-    if (Win32FileSystem().Stamp(target) == m_diskStamp) return true;
+    // A file gone, or one held so that it cannot be read, is not another program's index to keep:
+    // the save itself says what stops it.
+    const FileStamp now = Win32FileSystem().Stamp(target);
+    if (!now.exists || now == m_diskStamp) return true;
     const std::string question = target +
                                  "\nhas been changed by another program since it was opened or saved here.\n\n"
                                  "Yes: overwrite it with the index shown here.\n"

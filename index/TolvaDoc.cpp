@@ -3,6 +3,7 @@
 #include "framework/FileErrors.h"
 #include "framework/MessageBox.h"
 #include "framework/SafeSave.h"
+#include <utility>
 
 namespace {
 
@@ -85,15 +86,24 @@ void CTolvaDoc::MakeEntriesFromBlock() {
 
 bool CTolvaDoc::OnSaveDocument(const char* path) {
     if (!ConfirmSaveOverChangedFile(path)) return false;
+    // While this save writes, the file is nobody else's: one that never finishes (the process
+    // dies) leaves nothing to compare against; one that fails left the file as it was.
+    const FileStamp stamp = m_diskStamp;
+    const std::string stampedPath = std::exchange(m_strStampedPath, std::string());
+    auto failed = [&] {
+        m_diskStamp = stamp;
+        m_strStampedPath = stampedPath;
+        return false;
+    };
     if (IsModified()) RebuildBlockFromEntries(m_block, m_entries);
     // The index about to be replaced is kept beside it first; without that copy nothing is saved.
     const DWORD kept = KeepBackup(path);
     if (kept != ERROR_SUCCESS) {
         ShowMessageBox(nullptr, DescribeSaveFailure(BackupPathFor(FullPathName(path)), kept).c_str(),
                        MB_OK | MB_ICONEXCLAMATION);
-        return false;
+        return failed();
     }
-    if (!CDocument::OnSaveDocument(path)) return false;
+    if (!CDocument::OnSaveDocument(path)) return failed();
     m_history.MarkSaved();
     RememberDiskState(path);
     return true;
