@@ -3,7 +3,6 @@
 #include "index/Cp1252.h"
 #include "index/IndexFile.h"
 #include "index/IndexOperations.h"
-#include "index/StatusTexts.h"
 #include <algorithm>
 #include <cstdlib>
 
