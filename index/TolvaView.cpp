@@ -7,8 +7,6 @@
 #include "index/Win32FileSystem.h"
 #include "res/resource.h"
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <utility>
 
 namespace {
