@@ -66,14 +66,19 @@ protected:
 TEST_F(CoreRowsTest, NoMadeUpSlotNumbersAndNoFolders) {
     MakeGame(HostileGame());
     AddOddFiles(m_dir.Path() + "\\Scenarios");
+    // A scenario file another program holds without sharing cannot be opened at all.
+    ASSERT_TRUE(gamegen::WriteBinaryFile(ScenarioPath("locked.sc4"), gamegen::CodeScenarioFile(
+                                             gamegen::BuildScenarioImage(Scenario("locked.sc4", 3, "Held")), true)));
+    const UniqueFile held = testing_support::OpenExclusively(ScenarioPath("locked.sc4"));
+    ASSERT_TRUE(held);
     ASSERT_TRUE(Start());
     CGridCtrl& grid = Grid();
     const int last = grid.GetRowCount() - 1;
-    // The two unreadable files come after every other row, in name order, without a slot number.
+    // The unreadable files come after every other row, in name order, without a slot number.
     const struct {
         int row;
         const char* file;
-    } unreadable[] = {{last - 1, "dud.sc4"}, {last, "empty.sc4"}};
+    } unreadable[] = {{last - 2, "dud.sc4"}, {last - 1, "empty.sc4"}, {last, "locked.sc4"}};
     for (const auto& u : unreadable) {
         SCOPED_TRACE(u.file);
         EXPECT_EQ(grid.GetItemText(u.row, 0), "");
@@ -82,7 +87,7 @@ TEST_F(CoreRowsTest, NoMadeUpSlotNumbersAndNoFolders) {
         EXPECT_EQ(static_cast<unsigned long>(grid.GetItemData(u.row, 0)), 0x1FFFFul);
         EXPECT_TRUE(View()->IsUnindexedRow(u.row));
     }
-    EXPECT_EQ(grid.GetItemText(last - 2, 0), "200");
+    EXPECT_EQ(grid.GetItemText(last - 3, 0), "200");
     for (int row = 1; row <= last; ++row) {
         EXPECT_NE(grid.GetItemText(row, 4), "dir.sc4");
         EXPECT_NE(grid.GetItemText(row, 0), "256");
