@@ -1,5 +1,5 @@
 #include "cli/Cli.h"
-#include "cli/RowOutput.h"
+#include "index/RowExport.h"
 #include "index/Cp1252.h"
 #include "index/IndexFile.h"
 #include "index/IndexOperations.h"

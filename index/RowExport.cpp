@@ -1,4 +1,4 @@
-#include "cli/RowOutput.h"
+#include "index/RowExport.h"
 #include "index/Cp1252.h"
 #include "index/StatusTexts.h"
 #include <algorithm>

@@ -1,6 +1,7 @@
 #pragma once
-// The index's rows as the command-line program writes them: a table for people, JSON for
-// scripts, CSV for spreadsheets. Texts are the rows' Windows-1252 bytes converted to UTF-8.
+// The index's rows written out: a table for people, JSON for scripts, CSV for spreadsheets
+// (tolva-cli's output; File > Export writes the same CSV). Texts are the rows' Windows-1252 bytes
+// converted to UTF-8.
 #include "index/IndexRows.h"
 #include <string>
 #include <vector>
