@@ -96,6 +96,11 @@ private:
         return options.dryRun ? std::string("Would ") + would : std::string(did);
     }
 
+    // The entry as the index holds it now, for the slot a change is for.
+    const CIndexEntry& EntryOf(const CIndexEntry& changed) const {
+        return m_index.entries[static_cast<size_t>(changed.m_nSlot)];
+    }
+
     static std::string Describe(const CIndexEntry& entry) {
         std::string text = "slot " + std::to_string(entry.m_nSlot);
         if (!entry.m_strName.empty()) text += " \"" + Cp1252ToUtf8(entry.m_strName) + "\"";
@@ -106,7 +111,7 @@ private:
     int Repair(const Options& options) {
         const RepairPlan plan = PlanRepair(m_rows, m_index.entries);
         for (const CIndexEntry& emptied : plan.emptied)
-            m_output.out += Verb(options, "Emptied", "empty") + " " + Describe(m_index.entries[static_cast<size_t>(emptied.m_nSlot)]) +
+            m_output.out += Verb(options, "Emptied", "empty") + " " + Describe(EntryOf(emptied)) +
                             ": its file is not found.\n";
         return Save(options, plan.emptied);
     }
@@ -127,7 +132,8 @@ private:
         }
         CAddPlan plan = PlanAddToIndex(m_fs, m_folder, m_index.entries, names);
         for (const CIndexEntry& entry : plan.entries)
-            m_output.out += Verb(options, "Added", "add") + " " + Cp1252ToUtf8(entry.m_strFile) + " as " + Describe(entry) + ".\n";
+            m_output.out +=
+                Verb(options, "Added", "add") + " " + Cp1252ToUtf8(entry.m_strFile) + " as " + Describe(entry) + ".\n";
         plan.refusals.insert(plan.refusals.begin(), absent.begin(), absent.end());
         if (!plan.refusals.empty()) m_output.err += Cp1252ToUtf8(DescribeAddRefusals(plan.refusals)) + "\n";
         const int saved = Save(options, plan.entries);
@@ -153,7 +159,7 @@ private:
             return kRefused;
         }
         for (const CIndexEntry& emptied : plan.emptied)
-            m_output.out += Verb(options, "Cleared", "clear") + " " + Describe(m_index.entries[static_cast<size_t>(emptied.m_nSlot)]) + ".\n";
+            m_output.out += Verb(options, "Cleared", "clear") + " " + Describe(EntryOf(emptied)) + ".\n";
         return Save(options, plan.emptied);
     }
 

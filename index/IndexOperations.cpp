@@ -17,7 +17,8 @@ RepairPlan PlanRepair(const std::vector<IndexRow>& rows, const std::vector<CInde
     RepairPlan plan;
     for (size_t r = 0; r < rows.size(); ++r) {
         if (rows[r].status != STATUS_MISSING) continue;
-        if (const CIndexEntry* entry = EntryOf(entries, RowSlot(rows[r].data))) plan.emptied.push_back(EmptiedEntry(*entry));
+        if (const CIndexEntry* entry = EntryOf(entries, RowSlot(rows[r].data)))
+            plan.emptied.push_back(EmptiedEntry(*entry));
         plan.rows.push_back(r);
     }
     return plan;

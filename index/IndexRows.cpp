@@ -139,7 +139,8 @@ IndexRow MakeSlotRowNow(IFileSystem& fs, const std::string& folder, const std::v
     return MakeSlotRow(fs, folder, entries.at(s), match.at(s) >= 0 ? &listed[static_cast<size_t>(match[s])] : nullptr);
 }
 
-std::vector<IndexRow> BuildIndexRows(IFileSystem& fs, const std::string& folder, const std::vector<CIndexEntry>& entries) {
+std::vector<IndexRow> BuildIndexRows(IFileSystem& fs, const std::string& folder,
+                                     const std::vector<CIndexEntry>& entries) {
     const std::vector<ListedName> listed = ListScenarioFolder(fs, folder);
     const std::vector<int> match = MatchEntriesToListing(entries, listed);
     std::vector<bool> indexed(listed.size(), false);
@@ -148,8 +149,10 @@ std::vector<IndexRow> BuildIndexRows(IFileSystem& fs, const std::string& folder,
 
     std::vector<IndexRow> rows;
     rows.reserve(entries.size() + listed.size());
-    for (size_t e = 0; e < entries.size(); ++e)
-        rows.push_back(MakeSlotRow(fs, folder, entries[e], match[e] >= 0 ? &listed[static_cast<size_t>(match[e])] : nullptr));
+    for (size_t e = 0; e < entries.size(); ++e) {
+        const ListedName* file = match[e] >= 0 ? &listed[static_cast<size_t>(match[e])] : nullptr;
+        rows.push_back(MakeSlotRow(fs, folder, entries[e], file));
+    }
     for (size_t l = 0; l < listed.size(); ++l)
         if (!indexed[l]) rows.push_back(UnindexedRow(fs, folder, listed[l]));
 

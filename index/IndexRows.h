@@ -65,4 +65,5 @@ IndexRow MakeSlotRowNow(IFileSystem& fs, const std::string& folder, const std::v
 // Every row in the order shown: slot rows 0 .. 127, each followed by the unindexed files that
 // claim its number (in listing order), then files claiming 128 .. 255, then the unreadable ones.
 // entries: one per slot, entry i for slot i.
-std::vector<IndexRow> BuildIndexRows(IFileSystem& fs, const std::string& folder, const std::vector<CIndexEntry>& entries);
+std::vector<IndexRow> BuildIndexRows(IFileSystem& fs, const std::string& folder,
+                                     const std::vector<CIndexEntry>& entries);

@@ -27,7 +27,10 @@ std::vector<std::string> Cells(const IndexRow& row) {
 // Control characters would break a table line; they show as a middle dot.
 std::string Printable(const std::string& utf8) {
     std::string out;
-    for (char c : utf8) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? std::string("\xC2\xB7") : std::string(1, c);
+    for (char c : utf8) {
+        const bool control = static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+        out += control ? std::string("\xC2\xB7") : std::string(1, c);
+    }
     return out;
 }
 
@@ -123,6 +126,7 @@ std::string RowsAsCsv(const std::vector<IndexRow>& rows) {
 
 bool EverySlotOk(const std::vector<IndexRow>& rows) {
     return std::none_of(rows.begin(), rows.end(), [](const IndexRow& row) {
-        return row.indexed && (row.status == STATUS_MISSING || row.status == STATUS_DUPLICATE || row.status == STATUS_INVALID);
+        return row.indexed &&
+               (row.status == STATUS_MISSING || row.status == STATUS_DUPLICATE || row.status == STATUS_INVALID);
     });
 }
