@@ -114,7 +114,8 @@ TEST_F(CoreRowsTest, TheCliJsonIsWhatTheGridShows) {
         expected += row > 1 ? ",\n  " : "\n  ";
         expected += "{\"slot\": " + (slot.empty() ? std::string("null") : slot) +
                     ", \"status\": " + Json(DescribeStatus(grid.GetItemImage(row, 0), indexed).token) +
-                    ", \"indexed\": " + (indexed ? "true" : "false") + ", \"name\": " + Json(Cp1252ToUtf8(grid.GetItemText(row, 1))) +
+                    ", \"indexed\": " + (indexed ? "true" : "false") +
+                    ", \"name\": " + Json(Cp1252ToUtf8(grid.GetItemText(row, 1))) +
                     ", \"winner\": " + Json(Cp1252ToUtf8(grid.GetItemText(row, 2))) +
                     ", \"value\": " + (hasValue ? std::to_string(entry->m_nValue) : std::string("null")) +
                     ", \"file\": " + Json(Cp1252ToUtf8(grid.GetItemText(row, 4))) + "}";
