@@ -4,11 +4,6 @@ std::string WinnerAsKept(const std::string& text) {
     return text.size() <= kWinnerChars ? text : text.substr(0, kWinnerChars);
 }
 
-std::string ShownValue(const CIndexEntry& entry) {
-    const bool shown = !entry.m_strName.empty() && !entry.m_strWinner.empty() && entry.m_nValue != NO_VALUE;
-    return shown ? std::to_string(entry.m_nValue / 10) : std::string();
-}
-
 ValueReading ReadValueTenths(const std::string& text, int32_t& tenths) {
     auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     size_t i = 0;

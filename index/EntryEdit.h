@@ -14,9 +14,6 @@ constexpr int32_t kHighestValue = 214748364;
 // A winner cut to what a save keeps.
 std::string WinnerAsKept(const std::string& text);
 
-// The Value a cell shows for an entry: whole units, or nothing where the index keeps none.
-std::string ShownValue(const CIndexEntry& entry);
-
 enum class ValueReading { Taken, NotANumber, OutOfRange };
 // Reads whole units from the start of text ("12.5" is 12) into tenths; blank text is 0.
 ValueReading ReadValueTenths(const std::string& text, int32_t& tenths);

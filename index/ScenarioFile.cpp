@@ -1,27 +1,27 @@
 #include "index/ScenarioFile.h"
 
-#include "framework/Handles.h"
+#include "index/FileSystem.h"
 #include "index/ScenarioScan.h"
 
 CScenarioFile::CScenarioFile(const char* path) {
-    UniqueFile file(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    // Opened so that others may read, write and delete it meanwhile.
+    std::unique_ptr<IReadFile> file = MakePlatformFileSystem()->OpenRead(path);
     if (!file) return;
     m_bOpened = 1;
 
-    LARGE_INTEGER length{};
-    if (!GetFileSizeEx(file.Get(), &length) || length.QuadPart < 0) return;
+    uint64_t length = 0;
+    if (!file->Size(length)) return;
     // The file goes through a small buffer a piece at a time, each piece checked while it is
     // still in the cache. A file that ends early (it shrank, or a read failed) is read as if
     // the rest were zeros; a longer file is read only as far as its length said.
-    CScenarioScan scan(static_cast<uint64_t>(length.QuadPart));
+    CScenarioScan scan(length);
     size_t room = 0;
     while (unsigned char* space = scan.Space(room)) {
-        DWORD read = 0;
-        if (!ReadFile(file.Get(), space, static_cast<DWORD>(room), &read, nullptr) || read == 0) break;
+        const size_t read = file->Read(space, room);
+        if (read == 0) break;
         scan.Took(read);
     }
-    file.Reset();
+    file.reset();
 
     ScenarioFields fields = scan.Finish();
     m_nComputedChecksum = fields.decode.computedChecksum;

@@ -3,6 +3,7 @@
 #include "framework/FileErrors.h"
 #include "framework/MessageBox.h"
 #include "framework/SafeSave.h"
+#include <utility>
 
 namespace {
 
@@ -15,6 +16,15 @@ CTolvaDoc::CTolvaDoc() = default;
 
 CIndexEntry* CTolvaDoc::GetEntry(int slot) const {
     return (slot >= 0 && static_cast<size_t>(slot) < m_entries.size()) ? m_entries[slot].get() : nullptr;
+}
+
+std::vector<CIndexEntry> CTolvaDoc::CopyEntries() const {
+    std::vector<CIndexEntry> entries(kIndexSlotCount);
+    for (int slot = 0; slot < kIndexSlotCount; ++slot) {
+        if (const CIndexEntry* entry = GetEntry(slot)) entries[static_cast<size_t>(slot)] = *entry;
+        entries[static_cast<size_t>(slot)].m_nSlot = slot;
+    }
+    return entries;
 }
 
 void CTolvaDoc::Serialize(CArchive& ar) {
@@ -56,6 +66,7 @@ bool CTolvaDoc::OnOpenDocument(const char* path) {
     if (!CDocument::OnOpenDocument(path)) return false;
     MakeEntriesFromBlock();
     m_recovery.Opened(*this, FullPathName(path), m_readBytes);
+    RememberDiskState(path);
     return true;
 }
 
@@ -65,6 +76,7 @@ bool CTolvaDoc::OnEmptyDocument() {
     m_recovery.Stop();
     m_block.fill(0);
     MakeEntriesFromBlock();
+    RememberDiskState(std::string());
     return true;
 }
 
@@ -77,18 +89,29 @@ void CTolvaDoc::MakeEntriesFromBlock() {
 }
 
 bool CTolvaDoc::OnSaveDocument(const char* path) {
+    if (!ConfirmSaveOverChangedFile(path)) return false;
+    // While this save writes, the file is nobody else's: one that never finishes (the process
+    // dies) leaves nothing to compare against; one that fails left the file as it was.
+    const FileStamp stamp = m_diskStamp;
+    const std::string stampedPath = std::exchange(m_strStampedPath, std::string());
+    auto failed = [&] {
+        m_diskStamp = stamp;
+        m_strStampedPath = stampedPath;
+        return false;
+    };
     if (IsModified()) RebuildBlockFromEntries(m_block, m_entries);
     // The index about to be replaced is kept beside it first; without that copy nothing is saved.
     const DWORD kept = KeepBackup(path);
     if (kept != ERROR_SUCCESS) {
         ShowMessageBox(nullptr, DescribeSaveFailure(BackupPathFor(FullPathName(path)), kept).c_str(),
                        MB_OK | MB_ICONEXCLAMATION);
-        return false;
+        return failed();
     }
-    if (!CDocument::OnSaveDocument(path)) return false;
+    if (!CDocument::OnSaveDocument(path)) return failed();
     m_history.MarkSaved();
     const std::vector<unsigned char> saved = SaveIndexBlock(m_block);
     m_recovery.Saved(FullPathName(path), IdentifyIndexBytes(saved.data(), saved.size()));
+    RememberDiskState(path);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // The scenario index document: the 14,864-byte index block as read from sc.idx, and the
 // 128 editable entries made from it. The block is rebuilt from the entries only on save.
 #include "framework/Document.h"
+#include "index/FileSystem.h"
 #include "index/IndexEntry.h"
 #include "index/IndexHistory.h"
 #include "index/IndexRecovery.h"
@@ -23,6 +24,8 @@ public:
 
     // The entry of a slot (0 .. 127), or nullptr when there is none.
     CIndexEntry* GetEntry(int slot) const;
+    // All 128 entries by value, entry i for slot i (empty ones for a document without entries).
+    std::vector<CIndexEntry> CopyEntries() const;
 
     // Changes entries as one step of the undo history. Changes that leave an entry as it was are
     // dropped, and a step that changes nothing is not recorded and leaves the modified flag alone.
@@ -52,6 +55,16 @@ private:
     // Appends a step to the recovery journal before it shows, and passes on a notice that
     // journalling has stopped.
     void Journal(CJournalRecord::Kind kind, std::vector<CIndexEntry> entries);
+    // The index file as this document last read or wrote it: another program may change it since.
+    FileStamp m_diskStamp;
+    std::string m_strStampedPath;
+
+    // Notes what the file at path is now, after it was read or written here.
+    void RememberDiskState(const std::string& path);
+    // Before a save over the file this document came from: when another program changed it since,
+    // asks whether to overwrite it, reload it (the document then shows the file) or cancel.
+    // true: go on saving.
+    bool ConfirmSaveOverChangedFile(const std::string& path);
 
     void LoadBlock(CArchive& ar);
     void MakeEntriesFromBlock();

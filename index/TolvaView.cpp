@@ -4,14 +4,12 @@
 #include "framework/MessageBox.h"
 #include "index/EntryEdit.h"
 #include "index/GameLocation.h"
-#include "index/ScenarioFile.h"
 #include "index/ScenarioStatus.h"
 #include "index/TolvaDoc.h"
+#include "index/Win32FileSystem.h"
 #include "res/resource.h"
 #include <windowsx.h>
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -25,15 +23,10 @@ const COLORREF kCellText = 0x0054FCFC;      // yellow
 const COLORREF kCellBack = 0x00A80000;      // dark blue
 const COLORREF kOwnWinnerName = 0x0000FF00;  // green: the scenario's record holder is Dorvan Plisk
 const COLORREF kOtherWinnerName = 0x005454FC;
-const char kOwnWinner[] = "Dorvan Plisk";
 const int kColName = 1, kColWinner = 2, kColValue = 3, kColFile = 4;
 const UINT kCloseEditStep = WM_APP + 1;
 const UINT kShowRefusals = WM_APP + 2;
 const UINT_PTR kRefusalRetryTimer = 2;  // a drag loop still runs: the message waits for its end
-
-std::string Decimal(long value) {
-    return std::to_string(value);
-}
 
 }  // namespace
 
@@ -138,11 +131,13 @@ void CTolvaView::FillGrid() {
     m_grid.FitColumnToText(0);
     m_grid.SetFixedRowCount(1);
 
-    for (int slot = 0; slot < kIndexSlotCount; ++slot) {
-        const CIndexEntry* entry = doc ? doc->GetEntry(slot) : nullptr;
-        FillSlotRow(slot, entry ? *entry : CIndexEntry());
+    Win32FileSystem fs;
+    m_rows = BuildIndexRows(fs, m_strScenarioDir, doc ? doc->CopyEntries() : CTolvaDoc().CopyEntries());
+    for (const IndexRow& shown : m_rows) {
+        const int row = m_grid.InsertRow(shown.SlotText().c_str());
+        SetDataCellLook(row);
+        ShowRow(row, shown);
     }
-    FillUnindexedRows();
     ApplyEditingRights();
     WatchScenarioFolder();
 
@@ -200,84 +195,49 @@ void CTolvaView::SetDataCellLook(int row) {
     }
 }
 
-void CTolvaView::FillSlotRow(int slot, const CIndexEntry& entry) {
-    int row = m_grid.InsertRow(Decimal(slot).c_str());
-    SetDataCellLook(row);
-    MarkSlotRow(row, slot);
-    ShowSlot(row, slot, entry);
+// Every row carries its key + 1 in the File cell's data word (the specified row data word is not
+// unique): a slot row's key is its slot, so its row is found whatever rows came or went above it.
+void CTolvaView::MarkRow(int row, uint32_t key) {
+    m_grid.SetItemData(row, kColFile, static_cast<LPARAM>(key) + 1);
 }
 
-// A slot's own row carries slot + 1 in the File cell's data word; no other row does.
-void CTolvaView::MarkSlotRow(int row, int slot) {
-    m_grid.SetItemData(row, kColFile, static_cast<LPARAM>(slot) + 1);
+uint32_t CTolvaView::RowKey(int row) const {
+    if (row < m_grid.GetFixedRowCount() || row >= m_grid.GetRowCount()) return kNoRowKey;
+    const LPARAM mark = m_grid.GetItemData(row, kColFile);
+    return mark > 0 ? static_cast<uint32_t>(mark - 1) : kNoRowKey;
 }
 
 int CTolvaView::SlotOfRow(int row) const {
-    if (row < m_grid.GetFixedRowCount() || row >= m_grid.GetRowCount()) return -1;
-    const LPARAM key = m_grid.GetItemData(row, kColFile);
-    return key > 0 && key <= kIndexSlotCount ? static_cast<int>(key - 1) : -1;
+    const uint32_t key = RowKey(row);
+    return key < static_cast<uint32_t>(kIndexSlotCount) ? static_cast<int>(key) : -1;
 }
 
-// The texts, status image, name colour and row data word of a slot row, from its entry and the
-// scenario file it names.
-void CTolvaView::ShowSlot(int row, int slot, const CIndexEntry& entry) {
-    unsigned flag = 1;
-    m_grid.SetItemTextColor(row, kColName, CLR_DEFAULT);
-    m_grid.SetItemData(row, kColName, 0);
-    m_grid.SetItemText(row, kColName, entry.m_strName.c_str());
-    m_grid.SetItemText(row, kColWinner, entry.m_strWinner.c_str());
-    m_grid.SetItemText(row, kColValue, ShownValue(entry).c_str());
-    m_grid.SetItemText(row, kColFile, entry.m_strFile.c_str());
-
-    int status = STATUS_NONE;
-    if (entry.m_strFile.empty()) {
-        if (!entry.m_strName.empty()) status = STATUS_MISSING;
-    } else {
-        CScenarioFile file((m_strScenarioDir + "\\" + entry.m_strFile).c_str());
-        int claimed = file.GetSlotNumber();
-        if (!file.m_bOpened) {
-            status = STATUS_MISSING;
-        } else if (claimed < 0) {
-            status = STATUS_INVALID;
-        } else if (claimed != slot) {
-            status = STATUS_DUPLICATE;
-        } else {
-            status = STATUS_OK;
-            flag = 0;
-            bool own = std::strcmp(file.GetWinnerName(), kOwnWinner) == 0;
-            m_grid.SetItemTextColor(row, kColName, own ? kOwnWinnerName : kOtherWinnerName);
-            m_grid.SetItemData(row, kColName, own ? 1 : 0);
-        }
-    }
-    m_grid.SetItemImage(row, 0, status);
-    m_grid.SetItemData(row, 0, static_cast<LPARAM>(MakeRowData(flag, static_cast<unsigned>(slot))));
+// The texts, status image, name colour and data words of a row, as the core worked them out.
+void CTolvaView::ShowRow(int row, const IndexRow& shown) {
+    m_grid.SetItemTextColor(row, kColName, shown.status == STATUS_OK && shown.indexed
+                                                ? (shown.ownWinner ? kOwnWinnerName : kOtherWinnerName)
+                                                : CLR_DEFAULT);
+    m_grid.SetItemData(row, kColName, shown.ownWinner ? 1 : 0);
+    m_grid.SetItemText(row, kColName, shown.name.c_str());
+    m_grid.SetItemText(row, kColWinner, shown.winner.c_str());
+    m_grid.SetItemText(row, kColValue, shown.value.c_str());
+    m_grid.SetItemText(row, kColFile, shown.file.c_str());
+    m_grid.SetItemImage(row, 0, shown.status);
+    m_grid.SetItemData(row, 0, static_cast<LPARAM>(shown.data));
+    MarkRow(row, shown.key);
 }
 
-void CTolvaView::FillUnindexedRows() {
-    WIN32_FIND_DATAA found;
-    UniqueFind listing(FindFirstFileA((m_strScenarioDir + "\\*.sc4").c_str(), &found));
-    if (!listing) return;
-    do {
-        InsertUnindexedRow(found.cFileName);
-    } while (FindNextFileA(listing.Get(), &found));
+IndexRow* CTolvaView::ShownRowOf(uint32_t key) {
+    for (IndexRow& shown : m_rows)
+        if (shown.key == key) return &shown;
+    return nullptr;
 }
 
-void CTolvaView::InsertUnindexedRow(const std::string& fileName) {
-    CTolvaDoc* doc = GetDocument();
-    for (int slot = 0; slot < kIndexSlotCount; ++slot) {
-        const CIndexEntry* entry = doc ? doc->GetEntry(slot) : nullptr;
-        if (entry && entry->m_strFile == fileName) return;
-    }
-    CScenarioFile file((m_strScenarioDir + "\\" + fileName).c_str());
-    int claimed = file.GetSlotNumber();
-    unsigned slot = static_cast<unsigned>(std::abs(claimed));
-
-    int row = m_grid.InsertRow(Decimal(static_cast<long>(slot)).c_str(), UnindexedInsertionRow(static_cast<int>(slot)));
-    m_grid.SetItemImage(row, 0, claimed < 0 ? STATUS_INVALID : STATUS_DUPLICATE);
-    SetDataCellLook(row);
-    m_grid.SetItemText(row, kColName, file.GetScenarioName());
-    m_grid.SetItemText(row, kColFile, fileName.c_str());
-    m_grid.SetItemData(row, 0, static_cast<LPARAM>(MakeRowData(1, slot)));
+const IndexRow* CTolvaView::RowAt(int row) const {
+    const uint32_t key = RowKey(row);
+    for (const IndexRow& shown : m_rows)
+        if (shown.key == key) return &shown;
+    return nullptr;
 }
 
 int CTolvaView::SlotRow(int slot) const {
@@ -290,9 +250,12 @@ int CTolvaView::SlotRow(int slot) const {
 // Shows a slot's row again from its entry, after the entry changed other than by typing in it.
 void CTolvaView::RefreshSlotRow(int slot) {
     const int row = SlotRow(slot);
-    const CIndexEntry* entry = GetDocument() ? GetDocument()->GetEntry(slot) : nullptr;
-    if (row < 0 || !entry) return;
-    ShowSlot(row, slot, *entry);
+    CTolvaDoc* doc = GetDocument();
+    IndexRow* shown = ShownRowOf(static_cast<uint32_t>(slot));
+    if (row < 0 || !doc || !shown) return;
+    Win32FileSystem fs;
+    *shown = MakeSlotRowNow(fs, m_strScenarioDir, doc->CopyEntries(), slot);
+    ShowRow(row, *shown);
     const bool editable = RowIsEditable(static_cast<unsigned long>(m_grid.GetItemData(row, 0)));
     for (int col : {kColWinner, kColValue}) {
         const UINT state = m_grid.GetItemState(row, col);
@@ -319,13 +282,6 @@ void CTolvaView::OnEditUndo() {
 
 void CTolvaView::OnUpdateEditUndo(CCmdUI& ui) {
     ui.Enable(GetDocument() && GetDocument()->CanUndo());
-}
-
-// The first row after every row whose slot number is at most slot; -1 appends.
-int CTolvaView::UnindexedInsertionRow(int slot) const {
-    for (int row = 1; row < m_grid.GetRowCount(); ++row)
-        if (RowSlot(static_cast<unsigned long>(m_grid.GetItemData(row, 0))) > slot) return row;
-    return -1;
 }
 
 void CTolvaView::ApplyEditingRights() {

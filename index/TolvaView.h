@@ -5,6 +5,7 @@
 #include "framework/View.h"
 #include "grid/GridCtrl.h"
 #include "index/SlotCellNamer.h"
+#include "index/IndexRows.h"
 #include <string>
 #include <vector>
 
@@ -46,6 +47,12 @@ public:
     void CommitPendingEdit() override;
     // A row that lists a scenario file no slot names.
     bool IsUnindexedRow(int row) const;
+    // What the last fill made of a grid row (below the header), or nullptr.
+    const IndexRow* RowAt(int row) const;
+    // The row's key, unique among the rows of a fill (a slot row's is its slot; see IndexRow), or
+    // kNoRowKey for the header and rows the view did not fill.
+    uint32_t RowKey(int row) const;
+    static constexpr uint32_t kNoRowKey = 0xFFFFFFFF;
 
     // The grid fills the view less the form's margins; extra width goes to the Name column.
     bool CreateView(HWND parent, UINT id) override;
@@ -78,9 +85,10 @@ private:
     std::vector<int> ClearableSelection() const;
     void FillHeader();
     void FitColumns();
-    void FillSlotRow(int slot, const CIndexEntry& entry);
-    void ShowSlot(int row, int slot, const CIndexEntry& entry);
-    void MarkSlotRow(int row, int slot);
+    // Draws one of the core's rows into grid row `row`: texts, status image, name colour, data words.
+    void ShowRow(int row, const IndexRow& shown);
+    void MarkRow(int row, uint32_t key);
+    IndexRow* ShownRowOf(uint32_t key);  // what the last fill made of the row with this key
     int RowOfFile(const std::string& file);
     void ApplyGridBehaviour();
     void EndOpenEdit();
@@ -88,11 +96,8 @@ private:
     void QueueRefusal(const std::string& reason);
     void ShowRefusals();
     void RefreshSlotRow(int slot);
-    void FillUnindexedRows();
-    void InsertUnindexedRow(const std::string& fileName);
     void SetDataCellLook(int row);
     void ApplyEditingRights();
-    int UnindexedInsertionRow(int slot) const;
     bool IsEntryCell(int row, int col) const;
     void OnBeginCellEdit(int row, int col);
     CCellPos CellToEdit();  // (-1, -1) when there is none or an editor is open
@@ -100,6 +105,7 @@ private:
 
     LOGFONTA m_boldFont{};
     std::vector<std::string> m_refusals;  // the reasons waiting to be shown, each once
+    std::vector<IndexRow> m_rows;  // what the last fill showed, in the order it showed them
     bool m_bEditStepOpen = false;  // cell edits join the last undo step until this is cleared
     UniqueChangeNotification m_folderWatch;
     std::string m_strWatchedDir;

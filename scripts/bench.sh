@@ -15,6 +15,11 @@ for bench in scenario_read_bench fill_bench grid_bench selection_bench data_benc
     echo "== $bench" | tee -a "$log"
     wine "$build/bench/$bench.exe" </dev/null 2>&1 | tr -d '\r' | tee -a "$log"
 done
+# tolva-cli, native, against cat of the same files.
+cmake -S "$root/native" -B "$build/native" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build/native" -j "$(nproc)" --target tolva_cli tolva_gen_native >/dev/null
+echo "== cli_check_bench" | tee -a "$log"
+"$root/bench/cli_check_bench.sh" "$build/native" 2>&1 | tee -a "$log"
 
 echo
 echo "Goals (all from this run; each measure is a ratio or share against a baseline measured beside it)"

@@ -2,7 +2,7 @@
 # Installs what building and testing need on Debian 12, if it is missing.
 set -euo pipefail
 
-packages=(wine wine32:i386 wine64 g++-mingw-w64-i686 xvfb xauth fonts-wine imagemagick cmake googletest xdotool
+packages=(wine wine32:i386 wine64 g++-mingw-w64-i686 g++ xvfb xauth fonts-wine imagemagick cmake googletest xdotool
           cups printer-driver-cups-pdf libcups2:i386 poppler-utils clang libclang-rt-14-dev pandoc python3)
 
 missing=()

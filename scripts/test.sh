@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds, and runs every test under Wine and Xvfb through ctest,
+# Sets up what is missing, builds, runs the native tests of the portable core and tolva-cli, and
+# runs every test under Wine and Xvfb through ctest,
 # then fuzzes each fuzz target for TOLVA_FUZZ_SECONDS seconds (default 30; 0 skips it).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -7,6 +8,12 @@ build="${TOLVA_BUILD_DIR:-$root/build}"
 "$root/scripts/setup.sh"
 TOLVA_BUILD_DIR="$build" "$root/scripts/build.sh"
 "$root/scripts/check-binary.sh" "$build"  # the release programs: system DLLs only, no build time or path
+
+# The portable core, tolva-cli and their tests, built natively with the host's compiler into
+# build/native (build/native/tolva-cli); they run in seconds, without Wine.
+cmake -S "$root/native" -B "$build/native" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build/native" -j "$(nproc)"
+ctest --test-dir "$build/native" --output-on-failure --timeout 120 "$@"
 
 # A small disk for the test that saves onto a full one (mounting needs root; else it skips).
 small_disk=""

@@ -1,6 +1,11 @@
 #include "tools/GameGen.h"
+#include "index/Cp1252.h"
 
+#ifdef _WIN32
 #include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
 
 #include <cstring>
 #include <fstream>
@@ -31,15 +36,26 @@ private:
 std::string JoinPath(const std::string& folder, const std::string& name) {
     if (folder.empty()) return name;
     const char last = folder.back();
-    return (last == '\\' || last == '/') ? folder + name : folder + "\\" + name;
+#ifdef _WIN32
+    const char* separator = "\\";
+#else
+    const char* separator = "/";
+#endif
+    return (last == '\\' || last == '/') ? folder + name : folder + separator + name;
 }
 
 }  // namespace
 
 bool EnsureFolder(const std::string& path) {
+#ifdef _WIN32
     if (CreateDirectoryA(path.c_str(), nullptr)) return true;
     const DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+#else
+    if (::mkdir(path.c_str(), 0755) == 0) return true;
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+#endif
 }
 
 IndexBlock BuildIndexBlock(const GameSpec& game) {
@@ -115,7 +131,12 @@ bool WriteGame(const std::string& folder, const GameSpec& game, std::string& err
         }
     }
     for (const ScenarioFileSpec& scenario : game.scenarios) {
+#ifdef _WIN32
         const std::string path = JoinPath(scenarios, scenario.file);
+#else
+        // The names as Wine keeps the game's Windows-1252 names on a Linux disk.
+        const std::string path = JoinPath(scenarios, Cp1252ToUtf8(scenario.file));
+#endif
         if (!WriteBinaryFile(path, CodeScenarioFile(BuildScenarioImage(scenario), scenario.rightChecksum))) {
             error = "cannot write " + path;
             return false;

@@ -15,7 +15,7 @@ gamegen::GameSpec EveryStatusGame() {
         {1, "", "Lost Lagoon", "Bo Ek", 100},           // name without file name
         {2, "gone.sc4", "Gone Gardens", "", NO_VALUE},  // file not there
         {3, "own.sc4", "A&B", "Cy Moss", -15},          // OK, the file's winner is Dorvan Plisk
-        {4, "Other.SC4", "A&B&C", "Di Roe", NO_VALUE},  // OK; the folder lists it as other.sc4
+        {4, "Other.SC4", "A&B&C", "Di Roe", NO_VALUE},  // OK: the folder's other.sc4, not listed again
         {5, "five.sc4", "A & B", "", 70},               // claims slot 9
         {6, "bad.sc4", "Broken Bluffs", "Ed Fry", 10},  // checksum mismatch
     };
@@ -73,7 +73,6 @@ std::vector<RowExpectation> ExpectedRows() {
     rows.insert(rows.begin() + 51, unindexed(50, "ubad.sc4", STATUS_INVALID, "Bent Fifty"));
     rows.insert(rows.begin() + 8, unindexed(7, "u7b.sc4", STATUS_DUPLICATE, "Seven Again"));
     rows.insert(rows.begin() + 8, unindexed(7, "u7a.sc4", STATUS_DUPLICATE, "Seven & Up"));
-    rows.insert(rows.begin() + 5, unindexed(4, "other.sc4", STATUS_DUPLICATE, "Other Park"));
     rows.insert(rows.begin() + 1, unindexed(0, "u0.sc4", STATUS_DUPLICATE, "Nought Cove"));
     return rows;
 }

@@ -104,6 +104,9 @@ TEST_F(SaveFaultTest, EachFailingOperationLeavesTheOldIndexAndSaysWhy) {
 }
 
 TEST_F(SaveFaultTest, AKillBeforeAnyOperationLeavesAWholeIndexAndAHarmlessLeftover) {
+    // Each round puts the old index back behind the document's back, as another program would:
+    // the save asks about it first and is told to overwrite it.
+    m_boxes.SetAnswer(IDYES);
     for (size_t n = 1; n <= m_operations.size(); ++n) {
         SCOPED_TRACE("killed before operation " + std::to_string(n) + ": " + m_operations[n - 1]);
         ASSERT_TRUE(WriteFileBytes(IndexPath(), m_old));

@@ -1,5 +1,5 @@
 // Replays the fuzz targets' kept inputs (the seed corpus and every input that once broke
-// an invariant) through the same checks, in the Windows build.
+// an invariant) through the same checks, in the Windows build and natively.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fuzz/FuzzChecks.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -26,8 +26,12 @@ const FuzzTarget kTargets[] = {
     {"roundtrip", CheckRunRoundTrip},
 };
 
-// The source tree as Wine sees it.
+// The source tree, as Wine sees it in the Windows build.
+#ifdef _WIN32
 fs::path FuzzFolder() { return fs::path("Z:" TOLVA_SOURCE_DIR) / "fuzz"; }
+#else
+fs::path FuzzFolder() { return fs::path(TOLVA_SOURCE_DIR) / "fuzz"; }
+#endif
 
 class FuzzInputs : public ::testing::TestWithParam<FuzzTarget> {};
 

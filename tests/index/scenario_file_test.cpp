@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "index/ScenarioFile.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/TestFiles.h"
 #include "tools/GameGen.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // damaged bytes, and however the bytes are cut into pieces.
 #include "index/ScenarioFile.h"
 #include "index/ScenarioScan.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/TestFiles.h"
 #include "tools/GameGen.h"
 #include <gtest/gtest.h>
 #include <algorithm>

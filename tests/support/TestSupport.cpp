@@ -1,67 +1,13 @@
 #include "tests/support/TestSupport.h"
 #include "framework/MessageBox.h"
 #include <ole2.h>
-#include <atomic>
 #include <cstring>
 
 namespace testing_support {
 
 namespace {
 const char kSetupKey[] = "Software\\Fish Technology Group\\RollerCoaster Tycoon Setup";
-std::atomic<unsigned> g_counter{0};
 }  // namespace
-
-TempDir::TempDir() {
-    char base[MAX_PATH];
-    GetTempPathA(sizeof base, base);
-    for (;;) {
-        m_path = std::string(base) + "tolva-test-" + std::to_string(GetCurrentProcessId()) + "-" +
-                 std::to_string(GetTickCount()) + "-" + std::to_string(g_counter++);
-        if (CreateDirectoryA(m_path.c_str(), nullptr)) break;
-    }
-}
-
-TempDir::~TempDir() {
-    RemoveTree(m_path);
-}
-
-void RemoveTree(const std::string& path) {
-    WIN32_FIND_DATAA found;
-    UniqueFind listing(FindFirstFileA((path + "\\*").c_str(), &found));
-    if (listing) {
-        do {
-            std::string name = found.cFileName;
-            if (name == "." || name == "..") continue;
-            std::string full = path + "\\" + name;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTree(full);
-            } else {
-                SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileA(full.c_str());
-            }
-        } while (FindNextFileA(listing.Get(), &found));
-    }
-    RemoveDirectoryA(path.c_str());
-}
-
-std::vector<unsigned char> ReadFileBytes(const std::string& path) {
-    UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                0, nullptr));
-    if (!file) return {};
-    DWORD size = GetFileSize(file.Get(), nullptr);
-    std::vector<unsigned char> bytes(size);
-    DWORD got = 0;
-    if (size && !ReadFile(file.Get(), bytes.data(), size, &got, nullptr)) return {};
-    bytes.resize(got);
-    return bytes;
-}
-
-bool WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
-    UniqueFile file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    DWORD put = 0;
-    return file && (bytes.empty() || (WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &put,
-                                                nullptr) && put == bytes.size()));
-}
 
 UniqueFile OpenExclusively(const std::string& path) {
     return UniqueFile(

@@ -2,28 +2,12 @@
 // Shared pieces for tests that run the program's parts for real: temporary folders, the game's
 // registry key, captured message boxes and the message pump.
 #include "framework/Handles.h"
+#include "tests/support/TestFiles.h"
 #include <string>
 #include <vector>
 
 namespace testing_support {
 
-// A fresh folder under the temporary directory, removed with everything in it at the end.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& Path() const { return m_path; }
-    std::string File(const std::string& name) const { return m_path + "\\" + name; }
-
-private:
-    std::string m_path;
-};
-
-void RemoveTree(const std::string& path);
-std::vector<unsigned char> ReadFileBytes(const std::string& path);
-bool WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 // Holds an existing file open with no sharing at all, so that nobody else can open it.
 UniqueFile OpenExclusively(const std::string& path);
 
