@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 #include "app/WindowPlacement.h"
 #include "framework/App.h"
+#include "framework/Document.h"
 #include "chrome/ComCtlVersion.h"
 #include "res/resource.h"
 
@@ -30,7 +31,10 @@ bool CMainFrame::PreCreateWindow(CREATESTRUCTA& cs) {
 }
 
 int CMainFrame::OnCreate(CREATESTRUCTA* cs) {
+    // The base makes the view and the status bar; a frame without its view has nothing to show,
+    // so its failure still ends the creation.
     if (CFrameWnd::OnCreate(cs) == -1) return -1;
+    if (m_wndStatusBar.m_hWnd) m_wndStatusBar.SetIndicators({0, 0xE701, 0xE702, 0xE703, ID_INDICATOR_MODIFIED});
 
     m_wndCoolBar.Create(m_hWnd, kRebarStyle, kBarAlignTop, kRebarId);
     m_wndCoolBar.SetBandColours(GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_BTNFACE));
@@ -54,6 +58,12 @@ int CMainFrame::OnCreate(CREATESTRUCTA* cs) {
 bool CMainFrame::PreTranslateMessage(MSG* msg) {
     if (GetMenuBar().m_hWnd && GetMenuBar().FilterFrameMessage(*msg)) return true;
     return CFrameWnd::PreTranslateMessage(msg);
+}
+
+void CMainFrame::OnIdleUpdate() {
+    CFrameWnd::OnIdleUpdate();
+    const bool modified = m_pDocument && m_pDocument->IsModified();
+    if (m_wndStatusBar.m_hWnd) m_wndStatusBar.SetIndicator(ID_INDICATOR_MODIFIED, modified);
 }
 
 bool CMainFrame::MenuIsTracked() {

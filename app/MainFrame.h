@@ -12,6 +12,8 @@ public:
     CMainFrame();
 
     bool PreTranslateMessage(MSG* msg) override;
+    // The key indicators, and "Modified" while the index has unsaved changes.
+    void OnIdleUpdate() override;
 
     CMyCoolBar& GetCoolBar() { return m_wndCoolBar; }
     CMenuBar& GetMenuBar() { return m_wndCoolBar.m_wndMenuBar; }

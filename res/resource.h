@@ -20,3 +20,6 @@
 #define ID_TOOLS_ADD_TO_INDEX 0x8006
 #define ID_TOOLS_CLEAR_SLOT 0x8007
 #define ID_VIEW_REFRESH 0x8008
+
+// view: the status bar's unsaved-changes indicator
+#define ID_INDICATOR_MODIFIED 0x8030
