@@ -214,6 +214,10 @@ public:
     bool GetRowSizing() const { return m_bRowSizingEnabled; }
     void SetColumnSizing(bool on) { m_bColumnSizingEnabled = on; }
     bool GetColumnSizing() const { return m_bColumnSizingEnabled; }
+    // Off by default: the horizontal range reaches the total width, so the last column can be
+    // scrolled to the left edge. On: scrolling stops once the last column's right edge is in view.
+    void SetHorzScrollStopsAtLastColumn(bool on) { m_bHorzScrollStopsAtLastColumn = on; }
+    bool GetHorzScrollStopsAtLastColumn() const { return m_bHorzScrollStopsAtLastColumn; }
     int GetWheelRows() const { return m_nWheelRows; }
     int GetCellMargin() const { return m_nCellMargin; }
     int GetDefaultRowHeight() const { return m_nDefRowHeight; }
@@ -357,6 +361,8 @@ private:
     HDC MeasuringDC();
     void OnScroll(bool vertical, UINT code);
     void SetRangeAndPage(int bar, int max, int page);
+    // The horizontal range maximum whose last position shows the last column's right edge.
+    int HorzMaxStoppingAtLastColumn(int page) const;
     void InvalidateScrollBars();
     void DrawCellImage(HDC dc, const GRIDITEM& item, RECT& rect);
     void DrawCellContent(HDC dc, const GRIDITEM& item, RECT rect);
@@ -438,6 +444,7 @@ private:
     bool m_bTitleTipsEnabled = true;
     bool m_bRowSizingEnabled = true;
     bool m_bColumnSizingEnabled = true;
+    bool m_bHorzScrollStopsAtLastColumn = false;
     int m_nSizingHitRange = 3;
     int m_nScrollTimerInterval = 25;
     int m_nWheelRows = 3;

@@ -37,11 +37,12 @@ public:
     // A row that lists a scenario file no slot names.
     bool IsUnindexedRow(int row) const;
 
-    // The grid fills the view less the form's margins; extra width goes to the Name column.
+    // The grid fills the view less the form's margins; the columns are laid out in its width.
     bool CreateView(HWND parent, UINT id) override;
     void LayoutGrid();
-    // A Name column narrower than the room the other columns leave takes all of it.
-    void GiveNameColumnTheRoom();
+    // The fitted columns share the grid's width: Name takes what is left over; when they are too
+    // wide, Name and then Winner give way down to about 20 average characters each.
+    void FitColumnsToRoom();
 
     CGridCtrl m_grid;
     UniqueImageList m_imageList;
@@ -65,6 +66,8 @@ private:
     std::vector<std::string> SelectedUnindexedFiles(bool validOnly);
     // The selected slots whose entries are not empty.
     std::vector<int> ClearableSelection() const;
+    // The width of about 20 average characters of the cells' bold font, margins included.
+    int ShortestTextColumn();
     void FillHeader();
     void FitColumns();
     void FillSlotRow(int slot, const CIndexEntry& entry);

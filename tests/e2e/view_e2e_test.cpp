@@ -6,6 +6,8 @@
 #include "tools/GameGen.h"
 #include <gtest/gtest.h>
 #include <commctrl.h>
+#include <algorithm>
+#include <cstdio>
 
 using testing_support::GameKeyOverride;
 using testing_support::ReadFileBytes;
@@ -170,5 +172,137 @@ TEST_F(SlipsEndToEndTest, AnEmptyUntitledIndexCannotBeSavedAndReplacingAFileIsOu
     TolvaProcess::Answer(dialog, IDCANCEL);
     for (int i = 0; i < 100 && IsWindow(dialog); ++i) Sleep(20);
     EXPECT_EQ(ReadFileBytes(IndexPath()), m_original);
+    CloseWithoutPrompt();
+}
+
+// --- all five columns at the default window size ----------------------------------------------
+
+namespace {
+
+// A text of exactly `length` characters that looks like a name, different for every n.
+std::string FieldFiller(int n, size_t length) {
+    std::string text = "Scenario " + std::to_string(n) + " ";
+    static const char kWords[] = "Wandering Wombat Waterways Over Windy Marshes ";
+    while (text.size() < length) text += kWords[text.size() % (sizeof kWords - 1)];
+    return text.substr(0, length);
+}
+
+// Twelve slots whose names, winners and file names fill their fields, with every status, and a
+// valid file that no slot names.
+gamegen::GameSpec GameWithFullFields() {
+    gamegen::GameSpec game;
+    for (int slot = 0; slot < 12; ++slot) {
+        char file[16];
+        snprintf(file, sizeof file, "scenario_%02d.sc4", slot);
+        const std::string name = FieldFiller(slot, 64), winner = FieldFiller(100 + slot, 32);
+        game.slots.push_back({slot, file, name, winner, 100000 + slot});
+        if (slot == 8) continue;  // missing
+        gamegen::ScenarioFileSpec s;
+        s.file = file;
+        s.slot = static_cast<unsigned char>(slot == 10 ? 3 : slot);  // 10 claims another slot
+        s.name = name;
+        s.winner = winner;
+        s.rightChecksum = slot != 9;  // 9 is invalid
+        game.scenarios.push_back(s);
+    }
+    game.scenarios.push_back({"unindexed_0.sc4", 11, FieldFiller(50, 64), FieldFiller(51, 32)});
+    return game;
+}
+
+void ForgetWindowPlacement() {
+    HKEY raw = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Quillmark Labs\\Tolva\\Settings", 0, KEY_WRITE, &raw) !=
+        ERROR_SUCCESS)
+        return;
+    RegDeleteValueA(raw, "WindowPlacement");
+    RegCloseKey(raw);
+}
+
+// Pixels of strong colour (a status mark) in a screen rectangle.
+int ColourfulPixels(const RECT& screenRect) {
+    HDC screen = GetDC(nullptr);
+    int count = 0;
+    for (int y = screenRect.top; y < screenRect.bottom; ++y) {
+        for (int x = screenRect.left; x < screenRect.right; ++x) {
+            const COLORREF c = GetPixel(screen, x, y);
+            const int hi = std::max({GetRValue(c), GetGValue(c), GetBValue(c)});
+            const int lo = std::min({GetRValue(c), GetGValue(c), GetBValue(c)});
+            count += hi - lo > 120;
+        }
+    }
+    ReleaseDC(nullptr, screen);
+    return count;
+}
+
+HWND VisibleWindowOfProcess(const char* className, DWORD process) {
+    for (HWND w = nullptr; (w = FindWindowExA(nullptr, w, className, nullptr));) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        if (owner == process && IsWindowVisible(w)) return w;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(SlipsEndToEndTest, AllFiveColumnsShowAtTheDefaultSizeAndACutNameShowsWholeOnHover) {
+    testing_support::TempDir game;
+    std::string error;
+    ASSERT_TRUE(gamegen::WriteGame(game.Path(), GameWithFullFields(), error)) << error;
+    GameKeyOverride key(GameKeyOverride::WithPath, game.Path());
+    ForgetWindowPlacement();
+    ASSERT_TRUE(m_tolva.Start());
+    ASSERT_NE(m_tolva.WaitForMainWindow(), nullptr);
+    Focus();
+    HWND grid = FindDescendant(m_tolva.MainWindow(), "MFCGridCtrl");
+    ASSERT_NE(grid, nullptr);
+    GridOnScreen cells;
+    ASSERT_TRUE(cells.Read(grid));
+    RECT client;
+    GetClientRect(grid, &client);
+
+    // Name, Winner, Value and File each end in a grid line inside the client area.
+    ASSERT_EQ(cells.ColumnRights().size(), 4u);
+    EXPECT_LT(cells.ColumnRights().back(), client.right);
+    EXPECT_GT(cells.ColumnRights()[0], cells.HeaderWidth());
+    const int nameWidth = cells.ColumnRights()[0] - cells.HeaderWidth() + 1;
+
+    // Every row's status mark shows in the Slot column: 12 slots and the unindexed file.
+    const std::vector<int>& bottoms = cells.RowBottoms();
+    ASSERT_GE(bottoms.size(), 13u);
+    const int rowHeight = bottoms[1] - bottoms[0];
+    POINT origin{0, 0};
+    ClientToScreen(grid, &origin);
+    for (int row = 0; row < 13; ++row) {
+        RECT slot{origin.x, origin.y + bottoms[row] - rowHeight + 1, origin.x + cells.HeaderWidth(),
+                  origin.y + bottoms[row]};
+        EXPECT_GT(ColourfulPixels(slot), 20) << "row " << row + 1;
+    }
+
+    // Resting on a cut name shows the whole name in the title tip, wider than the column.
+    const POINT name = cells.CellCentre(1, 1);
+    SetCursorPos(name.x - 1, name.y);
+    Sleep(50);
+    SetCursorPos(name.x, name.y);
+    HWND tip = nullptr;
+    for (int i = 0; i < 50 && !tip; ++i) {
+        Sleep(20);
+        tip = VisibleWindowOfProcess("ZTitleTip", m_tolva.Id());
+    }
+    ASSERT_NE(tip, nullptr);
+    RECT tipRect;
+    GetWindowRect(tip, &tipRect);
+    EXPECT_GT(tipRect.right - tipRect.left, nameWidth + 40);
+    EXPECT_LE(tipRect.left, origin.x + cells.HeaderWidth() + 20);
+    // Text reaches the tip's far end, so the name is drawn whole, not cut at the column.
+    HDC screen = GetDC(nullptr);
+    const COLORREF background = GetPixel(screen, tipRect.right - 3, tipRect.top + 2);
+    int inked = 0;
+    for (int x = tipRect.right - 40; x < tipRect.right - 2; ++x)
+        for (int y = tipRect.top + 1; y < tipRect.bottom - 1; ++y) inked += GetPixel(screen, x, y) != background;
+    ReleaseDC(nullptr, screen);
+    EXPECT_GT(inked, 10);
+    if (getenv("TOLVA_PAUSE")) Sleep(4000);
+    SetCursorPos(0, 0);
     CloseWithoutPrompt();
 }
