@@ -2,6 +2,8 @@
 #include "app/WindowPlacement.h"
 #include "framework/App.h"
 #include "framework/Document.h"
+#include "index/StatusTexts.h"
+#include "index/TolvaView.h"
 #include "chrome/ComCtlVersion.h"
 #include "res/resource.h"
 
@@ -73,6 +75,12 @@ bool CMainFrame::MenuIsTracked() {
 }
 
 void CMainFrame::ShowFirstTime() {
+    // The grid has its window since the view's first fill, which comes just before this.
+    if (auto* view = dynamic_cast<CTolvaView*>(m_pView)) {
+        m_statusTip.Attach(view->m_grid, [view](int row) {
+            return StatusTip(view->m_grid.GetItemImage(row, 0), !view->IsUnindexedRow(row));
+        });
+    }
     CWinApp* app = CWinApp::Current();
     if (!app || !RestoreWindowPlacement(*app, m_hWnd)) CFrameWnd::ShowFirstTime();
     m_bShown = true;
