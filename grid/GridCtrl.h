@@ -377,7 +377,7 @@ private:
     // Mouse helpers (GridMouse.cpp).
     void InvertTrackingLine(bool vertical, int at);
     void ConfineCursor(const RECT& clientPart);
-    void StartSizing(bool column, POINT pt);
+    bool StartSizing(bool column, POINT pt);  // false when it stops early, without an origin
     bool FinishSizing(bool column, POINT pt);  // false when the cell has no origin
     void ShowCursor(LPCSTR cursor);
     void OfferTitleTip(POINT pt);
