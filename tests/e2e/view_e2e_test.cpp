@@ -302,7 +302,6 @@ TEST_F(SlipsEndToEndTest, AllFiveColumnsShowAtTheDefaultSizeAndACutNameShowsWhol
         for (int y = tipRect.top + 1; y < tipRect.bottom - 1; ++y) inked += GetPixel(screen, x, y) != background;
     ReleaseDC(nullptr, screen);
     EXPECT_GT(inked, 10);
-    if (getenv("TOLVA_PAUSE")) Sleep(4000);
     SetCursorPos(0, 0);
     CloseWithoutPrompt();
 }
