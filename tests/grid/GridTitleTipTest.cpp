@@ -114,7 +114,8 @@ TEST(GridTitleTip, ThePointerOnTheCellsLastPixelKeepsTheTip) {
         MapWindowPoints(t.grid.m_hWnd, t.tip().m_hWnd, &pt, 1);
         t.tip().SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
     };
-    for (POINT last : {POINT{cell.right, cell.top + 3}, POINT{cell.left + 3, cell.bottom}, POINT{cell.right, cell.bottom}}) {
+    const POINT lastPixels[] = {{cell.right, cell.top + 3}, {cell.left + 3, cell.bottom}, {cell.right, cell.bottom}};
+    for (POINT last : lastPixels) {
         moveTo(last.x, last.y);
         EXPECT_TRUE(t.TipShown());  // not even for a moment hidden
         EXPECT_EQ(GetCapture(), t.tip().m_hWnd);
