@@ -1,6 +1,9 @@
 #include "app/MainFrame.h"
 #include "app/WindowPlacement.h"
 #include "framework/App.h"
+#include "framework/Document.h"
+#include "index/StatusTexts.h"
+#include "index/TolvaView.h"
 #include "chrome/ComCtlVersion.h"
 #include "res/resource.h"
 
@@ -30,7 +33,10 @@ bool CMainFrame::PreCreateWindow(CREATESTRUCTA& cs) {
 }
 
 int CMainFrame::OnCreate(CREATESTRUCTA* cs) {
+    // The base makes the view and the status bar; a frame without its view has nothing to show,
+    // so its failure still ends the creation.
     if (CFrameWnd::OnCreate(cs) == -1) return -1;
+    if (m_wndStatusBar.m_hWnd) m_wndStatusBar.SetIndicators({0, 0xE701, 0xE702, 0xE703, ID_INDICATOR_MODIFIED});
 
     m_wndCoolBar.Create(m_hWnd, kRebarStyle, kBarAlignTop, kRebarId);
     m_wndCoolBar.SetBandColours(GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_BTNFACE));
@@ -56,6 +62,12 @@ bool CMainFrame::PreTranslateMessage(MSG* msg) {
     return CFrameWnd::PreTranslateMessage(msg);
 }
 
+void CMainFrame::OnIdleUpdate() {
+    CFrameWnd::OnIdleUpdate();
+    const bool modified = m_pDocument && m_pDocument->IsModified();
+    if (m_wndStatusBar.m_hWnd) m_wndStatusBar.SetIndicator(ID_INDICATOR_MODIFIED, modified);
+}
+
 bool CMainFrame::MenuIsTracked() {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
@@ -63,6 +75,12 @@ bool CMainFrame::MenuIsTracked() {
 }
 
 void CMainFrame::ShowFirstTime() {
+    // The grid has its window since the view's first fill, which comes just before this.
+    if (auto* view = dynamic_cast<CTolvaView*>(m_pView)) {
+        m_statusTip.Attach(view->m_grid, [view](int row) {
+            return StatusTip(view->m_grid.GetItemImage(row, 0), !view->IsUnindexedRow(row));
+        });
+    }
     CWinApp* app = CWinApp::Current();
     if (!app || !RestoreWindowPlacement(*app, m_hWnd)) CFrameWnd::ShowFirstTime();
     m_bShown = true;

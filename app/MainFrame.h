@@ -3,6 +3,7 @@
 // toolbar's images, the status bar and the index view. Its title stays "Ridgeplan": the index's
 // file name is never added.
 #include "app/MainCoolBar.h"
+#include "app/StatusImageTip.h"
 #include "chrome/CoolMenuManager.h"
 #include "framework/Frame.h"
 #include "framework/Handles.h"
@@ -12,11 +13,14 @@ public:
     CMainFrame();
 
     bool PreTranslateMessage(MSG* msg) override;
+    // The key indicators, and "Modified" while the index has unsaved changes.
+    void OnIdleUpdate() override;
 
     CMyCoolBar& GetCoolBar() { return m_wndCoolBar; }
     CMenuBar& GetMenuBar() { return m_wndCoolBar.m_wndMenuBar; }
     CFlatToolBar& GetToolBar() { return m_wndCoolBar.m_wndToolBar; }
     CCoolMenuManager& GetMenuManager() { return m_menuManager; }
+    CStatusImageTip& GetStatusImageTip() { return m_statusTip; }
 
 protected:
     bool PreCreateWindow(CREATESTRUCTA& cs) override;
@@ -30,6 +34,7 @@ protected:
     UniqueBitmap m_bmCoolBar;
     int m_nComCtlVersion;
     bool m_bShown = false;
+    CStatusImageTip m_statusTip;  // explains the status image under the pointer
 
 private:
     static bool MenuIsTracked();

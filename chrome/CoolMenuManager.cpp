@@ -183,14 +183,10 @@ bool CCoolMenuManager::AppendShortcutText(std::string& text, UINT command, int m
     }
     auto it = m_accelLast.find(command);
     if (it == m_accelLast.end()) return false;
-    // The chain runs from the last entry back to the first; shortcuts show in table order.
-    std::vector<size_t> chain;
-    for (size_t i = it->second;; i -= m_accelBack[i]) {
-        chain.insert(chain.begin(), i);
-        if (m_accelBack[i] == 0) break;
-    }
+    // The chain starts at the command's last entry and runs back to its first, so the shortcuts
+    // show in that order (the one the table lists last comes first).
     bool first = true;
-    for (size_t i : chain) {
+    for (size_t i = it->second;; i -= m_accelBack[i]) {
         const ACCEL& a = m_accel[i];
         text += first ? "\t" : ", ";
         first = false;
@@ -205,6 +201,7 @@ bool CCoolMenuManager::AppendShortcutText(std::string& text, UINT command, int m
         } else {
             text += static_cast<char>(a.key);
         }
+        if (m_accelBack[i] == 0) break;
     }
     return true;
 }

@@ -54,7 +54,7 @@ HMENU CMenuBar::SetBarMenu(HMENU menu, HMENU windowMenu) {
         const int count = menu ? GetMenuItemCount(menu) : 0;
         for (int position = 0; position < count; ++position) {
             char text[64] = {};
-            if (GetMenuStringA(menu, position, text, 63, MF_BYPOSITION) <= 0 || !text[0]) continue;
+            if (GetMenuStringA(menu, position, text, sizeof text, MF_BYPOSITION) <= 0 || !text[0]) continue;
             int stringIndex = -1;
             for (size_t i = 0; i < m_strings.size(); ++i)
                 if (m_strings[i] == text) stringIndex = static_cast<int>(i);
@@ -65,7 +65,9 @@ HMENU CMenuBar::SetBarMenu(HMENU menu, HMENU windowMenu) {
                 m_strings.push_back(text);
             }
             TBBUTTON button{};
-            button.iBitmap = I_IMAGENONE;
+            // No image: the bar has no image list and its owner answers no image request, so
+            // the button is only as wide as its text.
+            button.iBitmap = I_IMAGECALLBACK;
             button.idCommand = position;
             button.fsState = TBSTATE_ENABLED;
             button.fsStyle = BTNS_BUTTON | BTNS_AUTOSIZE;

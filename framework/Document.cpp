@@ -98,17 +98,21 @@ bool CDocument::DoSave(const std::string& path) {
 }
 
 void CDocument::OnFileSave() {
-    DoSave(m_strPathName);
+    if (CanSave()) DoSave(m_strPathName);
 }
 
 void CDocument::OnFileSaveAs() {
-    DoSave(std::string());
+    if (CanSave()) DoSave(std::string());
+}
+
+void CDocument::OnUpdateFileSave(CCmdUI& ui) {
+    ui.Enable(CanSave());
 }
 
 bool CDocument::OnCmdMsg(UINT id, CCmdUI* pUI) {
     static const CommandEntry<CDocument> kCommands[] = {
-        {0xE103, &CDocument::OnFileSave, nullptr},
-        {0xE104, &CDocument::OnFileSaveAs, nullptr},
+        {0xE103, &CDocument::OnFileSave, &CDocument::OnUpdateFileSave},
+        {0xE104, &CDocument::OnFileSaveAs, &CDocument::OnUpdateFileSave},
     };
     return DispatchCommand(*this, kCommands, id, pUI);
 }

@@ -37,8 +37,12 @@ public:
     // Saves to path, or asks for a name first when path is empty.
     bool DoSave(const std::string& path);
 
+    // Save and Save As have nothing to write while the document is untitled and unchanged: an
+    // empty index must not replace a real one by a slip.
+    bool CanSave() const { return !m_strPathName.empty() || m_bModified; }
     void OnFileSave();
     void OnFileSaveAs();
+    void OnUpdateFileSave(CCmdUI& ui);
     bool OnCmdMsg(UINT id, CCmdUI* pUI) override;
 
     CView* m_pView = nullptr;

@@ -2,6 +2,7 @@
 #include "framework/App.h"
 #include "framework/CenterOnOwner.h"
 #include "framework/DocTemplate.h"
+#include "framework/MessageBox.h"
 #include <commdlg.h>
 #include <vector>
 
@@ -27,10 +28,24 @@ bool PromptForFileName(const CSingleDocTemplate& tmpl, bool open, const std::str
     ofn.nMaxFile = static_cast<DWORD>(file.size());
     ofn.lpstrDefExt = extension.empty() ? nullptr : extension.c_str() + 1;
     ofn.lpstrInitialDir = initialFolder.empty() ? nullptr : initialFolder.c_str();
-    ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | (open ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT);
-    CCenterNextWindow centre(ofn.hwndOwner);
-    BOOL ok = open ? GetOpenFileNameA(&ofn) : GetSaveFileNameA(&ofn);
-    if (!ok) return false;
-    chosen = file.data();
-    return true;
+    // The overwrite question is asked by us after the dialog, so that it carries the program's
+    // caption like every other question; No goes back to the dialog.
+    ofn.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | (open ? OFN_FILEMUSTEXIST : 0);
+    for (;;) {
+        BOOL ok;
+        {
+            CCenterNextWindow centre(ofn.hwndOwner);
+            ok = open ? GetOpenFileNameA(&ofn) : GetSaveFileNameA(&ofn);
+        }
+        if (!ok) return false;
+        chosen = file.data();
+        if (open || ConfirmOverwrite(chosen)) return true;
+    }
+}
+
+bool ConfirmOverwrite(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return true;
+    const std::string question = path + " already exists.\nDo you want to replace it?";
+    return ShowMessageBox(nullptr, question.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }

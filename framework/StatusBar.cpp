@@ -44,14 +44,33 @@ void CStatusBar::SetMessageText(const char* text) {
     if (m_hWnd) SendMessage(SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(m_strMessage.c_str()));
 }
 
-void CStatusBar::UpdateIndicators() {
-    for (size_t i = 1; i < m_ids.size(); ++i) {
-        int key = m_ids[i] == 0xE701 ? VK_CAPITAL : m_ids[i] == 0xE702 ? VK_NUMLOCK : VK_SCROLL;
-        bool on = (GetKeyState(key) & 1) != 0;
-        if (on == m_shown[i]) continue;
-        m_shown[i] = on;
-        SendMessage(SB_SETTEXTA, i, reinterpret_cast<LPARAM>(on ? m_texts[i].c_str() : ""));
+int CStatusBar::KeyOf(UINT id) {
+    switch (id) {
+    case 0xE701: return VK_CAPITAL;
+    case 0xE702: return VK_NUMLOCK;
+    case 0xE703: return VK_SCROLL;
+    default: return 0;
     }
+}
+
+void CStatusBar::ShowPane(size_t pane, bool on) {
+    if (on == m_shown[pane]) return;
+    m_shown[pane] = on;
+    if (m_hWnd) SendMessage(SB_SETTEXTA, pane, reinterpret_cast<LPARAM>(on ? m_texts[pane].c_str() : ""));
+}
+
+void CStatusBar::UpdateIndicators() {
+    for (size_t i = 1; i < m_ids.size(); ++i)
+        if (int key = KeyOf(m_ids[i])) ShowPane(i, (GetKeyState(key) & 1) != 0);
+}
+
+bool CStatusBar::SetIndicator(UINT id, bool on) {
+    for (size_t i = 1; i < m_ids.size(); ++i) {
+        if (m_ids[i] != id) continue;
+        ShowPane(i, on);
+        return true;
+    }
+    return false;
 }
 
 int CStatusBar::Height() const {

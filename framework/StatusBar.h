@@ -1,5 +1,6 @@
 #pragma once
-// The status bar: a message pane followed by key indicators (CAP, NUM, SCRL).
+// The status bar: a message pane followed by indicator panes: the key indicators (CAP, NUM,
+// SCRL) and any the frame adds, whose state it sets itself.
 #include "framework/Wnd.h"
 #include <string>
 #include <vector>
@@ -15,9 +16,14 @@ public:
     const std::string& GetMessageText() const { return m_strMessage; }
     // Shows each key indicator's text only while its key is toggled on.
     void UpdateIndicators();
+    // Shows or blanks an indicator that follows no key; false when the bar has no such pane.
+    bool SetIndicator(UINT id, bool on);
     int Height() const;
 
 private:
+    static int KeyOf(UINT id);
+    void ShowPane(size_t pane, bool on);
+
     std::vector<UINT> m_ids;
     std::vector<std::string> m_texts;
     std::vector<bool> m_shown;

@@ -248,6 +248,10 @@ public:
     // Down then moves the focus to the first scrollable cell, so the keyboard alone can start.
     void SetKeysEnterGrid(bool on) { m_bKeysEnterGrid = on; }
     bool GetKeysEnterGrid() const { return m_bKeysEnterGrid; }
+    // Off by default: the horizontal range reaches the total width, so the last column can be
+    // scrolled to the left edge. On: scrolling stops once the last column's right edge is in view.
+    void SetHorzScrollStopsAtLastColumn(bool on) { m_bHorzScrollStopsAtLastColumn = on; }
+    bool GetHorzScrollStopsAtLastColumn() const { return m_bHorzScrollStopsAtLastColumn; }
     int GetWheelRows() const { return m_nWheelRows; }
     int GetCellMargin() const { return m_nCellMargin; }
     int GetDefaultRowHeight() const { return m_nDefRowHeight; }
@@ -396,6 +400,8 @@ private:
     HDC MeasuringDC();
     void OnScroll(bool vertical, UINT code);
     void SetRangeAndPage(int bar, int max, int page);
+    // The horizontal range maximum whose last position shows the last column's right edge.
+    int HorzMaxStoppingAtLastColumn(int page) const;
     void InvalidateScrollBars();
     void DrawCellImage(HDC dc, const GRIDITEM& item, RECT& rect);
     void DrawCellContent(HDC dc, const GRIDITEM& item, RECT rect);
@@ -410,7 +416,7 @@ private:
     // Mouse helpers (GridMouse.cpp).
     void InvertTrackingLine(bool vertical, int at);
     void ConfineCursor(const RECT& clientPart);
-    void StartSizing(bool column, POINT pt);
+    bool StartSizing(bool column, POINT pt);  // false when it stops early, without an origin
     bool FinishSizing(bool column, POINT pt);  // false when the cell has no origin
     void ShowCursor(LPCSTR cursor);
     bool PassedDragDistance(POINT pt) const;
@@ -486,6 +492,7 @@ private:
     bool m_bPlainCellText = false;
     std::vector<int> m_EditLimits;  // by column
     bool m_bKeysEnterGrid = false;
+    bool m_bHorzScrollStopsAtLastColumn = false;
     int m_nSizingHitRange = 3;
     int m_nScrollTimerInterval = 25;
     int m_nWheelRows = 3;

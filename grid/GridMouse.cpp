@@ -69,24 +69,26 @@ void CGridCtrl::ShowCursor(LPCSTR cursor) {
     SetCursor(LoadCursorA(nullptr, cursor));
 }
 
-void CGridCtrl::StartSizing(bool column, POINT pt) {
+bool CGridCtrl::StartSizing(bool column, POINT pt) {
     m_nMouseMode = column ? MouseSizingColumn : MouseSizingRow;
     POINT origin;
-    if (!(column ? GetCellTopLeft(0, m_ClickDownCell.col, origin) : GetCellTopLeft(m_ClickDownCell, origin))) return;
+    if (!(column ? GetCellTopLeft(0, m_ClickDownCell.col, origin) : GetCellTopLeft(m_ClickDownCell, origin)))
+        return false;
     InvertTrackingLine(column, column ? pt.x : pt.y);
     const int r = m_nSizingHitRange;
     // A press on a leading edge resizes the column (row) before it.
     if (column && pt.x - origin.x <= r) {
         --m_ClickDownCell.col;
-        if (!GetCellTopLeft(0, m_ClickDownCell.col, origin)) return;
+        if (!GetCellTopLeft(0, m_ClickDownCell.col, origin)) return false;
     } else if (!column && pt.y - origin.y <= r) {
         --m_ClickDownCell.row;
-        if (!GetCellTopLeft(m_ClickDownCell.row, 0, origin)) return;
+        if (!GetCellTopLeft(m_ClickDownCell.row, 0, origin)) return false;
     }
     RECT limit = GetClientRect();
     if (column) limit.left = origin.x;
     else limit.top = origin.y;
     ConfineCursor(limit);
+    return true;
 }
 
 bool CGridCtrl::FinishSizing(bool column, POINT pt) {
@@ -156,7 +158,8 @@ void CGridCtrl::OnLButtonDown(UINT flags, POINT pt) {
     }
 
     if (m_nMouseMode == MouseOverColumnDivider || m_nMouseMode == MouseOverRowDivider) {
-        StartSizing(m_nMouseMode == MouseOverColumnDivider, pt);
+        // A start that stops early (no origin to size from) leaves the last mouse point as it was.
+        if (!StartSizing(m_nMouseMode == MouseOverColumnDivider, pt)) return;
     } else {
         m_PrevSelectedCells.Clear();
         if (flags & MK_CONTROL)

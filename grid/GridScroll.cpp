@@ -43,8 +43,22 @@ void CGridCtrl::UpdateScrollRanges() {
     long long scrollWidth = m_ColumnWidths.Total() - W;
     m_nVertScrollMax = vertPage < scrollHeight ? static_cast<int>(std::min<long long>(scrollHeight - 1, INT_MAX)) : 0;
     m_nHorzScrollMax = horzPage < scrollWidth ? static_cast<int>(std::min<long long>(scrollWidth - 1, INT_MAX)) : 0;
+    if (m_bHorzScrollStopsAtLastColumn && m_nHorzScrollMax > 0)
+        m_nHorzScrollMax = HorzMaxStoppingAtLastColumn(horzPage);
     SetRangeAndPage(SB_VERT, m_nVertScrollMax, vertPage);
     SetRangeAndPage(SB_HORZ, m_nHorzScrollMax, horzPage);
+}
+
+int CGridCtrl::HorzMaxStoppingAtLastColumn(int page) const {
+    // The first column shown at the last position: the leftmost from which every column to the
+    // end fits the page, or the last column alone when even that is wider than the page.
+    int first = m_nColumnCount - 1;
+    while (first - 1 >= m_nFixedColumnCount && m_ColumnWidths.Total() - m_ColumnWidths.Offset(first - 1) <= page)
+        --first;
+    // A position exactly at a column's left edge shows that column first; the platform keeps the
+    // position within 0 .. max - page + 1.
+    const long long lastPosition = m_ColumnWidths.Offset(first) - m_ColumnWidths.Offset(m_nFixedColumnCount);
+    return static_cast<int>(std::min<long long>(lastPosition + page - 1, INT_MAX));
 }
 
 void CGridCtrl::SetRangeAndPage(int bar, int max, int page) {

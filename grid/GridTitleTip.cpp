@@ -18,10 +18,9 @@ bool IsButtonDown(UINT message) {
 }  // namespace
 
 CGridTitleTip::CGridTitleTip() {
-    // The program's own module is asked for the arrow; without one of its own the system's shows.
-    // Without the class Create fails and the grid shows no tips.
-    RegisterWindowClass(kClassName, CS_SAVEBITS, nullptr,
-                        LoadCursorA(GetModuleHandleA(nullptr), reinterpret_cast<LPCSTR>(IDC_ARROW)),
+    // The system's arrow: the program carries no cursor of its own. Without the class Create fails
+    // and the grid shows no tips.
+    RegisterWindowClass(kClassName, CS_SAVEBITS, nullptr, LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)),
                         reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_INFOBK + 1)));
 }
 
@@ -40,8 +39,10 @@ bool CGridTitleTip::Create(HWND parent) {
 void CGridTitleTip::Show(const RECT& title, const std::string& text, int offset, const RECT* hover,
                          const LOGFONTA* font) {
     if (!m_hWnd || !m_hParent || IsRectEmpty(&title)) return;
+    // Kept on the screen: the tip moves over the title below, and a rectangle kept in its client
+    // coordinates would be off by that move.
     RECT hoverRect = hover ? *hover : title;
-    MapWindowPoints(m_hParent, m_hWnd, reinterpret_cast<POINT*>(&hoverRect), 2);
+    MapWindowPoints(m_hParent, nullptr, reinterpret_cast<POINT*>(&hoverRect), 2);
     m_rcHover = hoverRect;
     if (IsWindowVisible(m_hWnd) || !GetFocus()) return;
 
@@ -82,10 +83,12 @@ HWND CGridTitleTip::WindowUnder(POINT screen) const {
 }
 
 void CGridTitleTip::OnMouseMove(UINT flags, POINT pt) {
-    if (PtInRect(&m_rcHover, pt)) return;
-    Hide();
     POINT screen = pt;
     ClientToScreen(m_hWnd, &screen);
+    // The hover rectangle is a cell's, inclusive: its last pixel column and row belong to it.
+    const RECT& h = m_rcHover;
+    if (screen.x >= h.left && screen.x <= h.right && screen.y >= h.top && screen.y <= h.bottom) return;
+    Hide();
     HWND target = WindowUnder(screen);
     if (!target) return;
     LRESULT hit = ::SendMessageA(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));

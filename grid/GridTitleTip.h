@@ -31,5 +31,5 @@ private:
     HWND WindowUnder(POINT screen) const;
 
     HWND m_hParent = nullptr;
-    RECT m_rcHover{};  // in the tip's client coordinates
+    RECT m_rcHover{};  // on the screen, inclusive
 };

@@ -55,10 +55,10 @@ void CTolvaDoc::StoreBlock(CArchive& ar) const {
     ar.Write(bytes.data(), bytes.size());
 }
 
+// New is refused before anything changes: the path, the entries and the modified flag stay as
+// they were, so a later Save still writes the file the index came from.
 bool CTolvaDoc::OnNewDocument() {
-    m_recovery.Stop();
-    if (CDocument::OnNewDocument())
-        ShowMessageBox(nullptr, "Warning! Attempt to Create New Index File!", MB_OK);
+    ShowMessageBox(nullptr, "Warning! Attempt to Create New Index File!", MB_OK);
     return false;
 }
 

@@ -169,12 +169,11 @@ void CTolvaView::ApplyGridBehaviour() {
     m_grid.SetPasteKeepsEmptyFields(true);
 }
 
-// Every column as wide as its widest cell, the Slot column with its status image; the Name
-// column takes what is left of the grid's width. No column shrinks below its texts: a wider
-// index is reached with the horizontal scroll bar instead.
+// Every column as wide as its widest cell, the Slot column with its status image; then the
+// columns share the grid's width (TolvaViewLayout.cpp).
 void CTolvaView::FitColumns() {
     for (int col = 0; col < kColumnCount; ++col) m_grid.FitColumnToText(col);
-    GiveNameColumnTheRoom();
+    FitColumnsToRoom();
 }
 
 void CTolvaView::FillHeader() {

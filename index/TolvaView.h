@@ -54,11 +54,12 @@ public:
     uint32_t RowKey(int row) const;
     static constexpr uint32_t kNoRowKey = 0xFFFFFFFF;
 
-    // The grid fills the view less the form's margins; extra width goes to the Name column.
+    // The grid fills the view less the form's margins; the columns are laid out in its width.
     bool CreateView(HWND parent, UINT id) override;
     void LayoutGrid();
-    // A Name column narrower than the room the other columns leave takes all of it.
-    void GiveNameColumnTheRoom();
+    // The fitted columns share the grid's width: Name takes what is left over; when they are too
+    // wide, Name and then Winner give way down to about 20 average characters each.
+    void FitColumnsToRoom();
 
     CSlotCellNamer m_cellNamer{*this};  // before the grid, which reads it until it is gone
     CGridCtrl m_grid;
@@ -83,6 +84,8 @@ private:
     std::vector<std::string> SelectedUnindexedFiles(bool validOnly);
     // The selected slots whose entries are not empty.
     std::vector<int> ClearableSelection() const;
+    // The width of about 20 average characters of the cells' bold font, margins included.
+    int ShortestTextColumn();
     void FillHeader();
     void FitColumns();
     // Draws one of the core's rows into grid row `row`: texts, status image, name colour, data words.

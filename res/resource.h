@@ -36,3 +36,5 @@
 #define ID_PREVIEW_ZOOM_OUT 0x8015
 #define ID_PREVIEW_CLOSE 0x8016
 #define ID_PREVIEW_PAGE_TEXT 0x8017
+// view: the status bar's unsaved-changes indicator
+#define ID_INDICATOR_MODIFIED 0x8030

@@ -304,10 +304,11 @@ TEST_F(IndexViewTest, AnIndexIsCheckedInItsOwnFolderWhateverTheGameKeySays) {
         EXPECT_EQ(Doc()->GetEntry(slot)->m_strName.empty(), slot < 1 || slot > 6 ? slot != 0 : slot <= 2) << slot;
 }
 
-// Columns are never narrower than their texts, and the Slot column keeps room for its status
-// image: names and winners that fill their fields widen the grid past the window (reached by
-// scrolling) instead of squeezing the other columns; a narrow index is stretched to the window.
-TEST_F(IndexViewTest, ColumnsKeepTheirFittedWidthsAndTheSlotColumnItsImage) {
+// The columns share the grid's width: a narrow index is stretched to the window with Name taking
+// the rest; names and winners that fill their fields give way (Name first, then Winner, each down
+// to about 20 average characters) so that all five columns show, while Slot with its status image,
+// Value and File keep their fitted widths. Only a grid too narrow even for that scrolls.
+TEST_F(IndexViewTest, ColumnsShareTheWidthNameAndWinnerGivingWayFirst) {
     gamegen::GameSpec wide;
     const std::string name(63, 'W'), winner(63, 'M');
     for (int slot = 0; slot < 20; ++slot) {
@@ -320,6 +321,7 @@ TEST_F(IndexViewTest, ColumnsKeepTheirFittedWidthsAndTheSlotColumnItsImage) {
         s.winner = winner;
         wide.scenarios.push_back(s);
     }
+    const int kName = 1, kWinner = 2;
     // The short game first: the wide game's files stay in the folder and would widen it.
     for (bool isWide : {false, true}) {
         SCOPED_TRACE(isWide ? "names that fill their fields" : "short names");
@@ -327,27 +329,57 @@ TEST_F(IndexViewTest, ColumnsKeepTheirFittedWidthsAndTheSlotColumnItsImage) {
         MakeGame(isWide ? wide : EveryStatusGame());
         ASSERT_TRUE(Start());
         CGridCtrl& grid = Grid();
-        std::vector<int> shown;
-        for (int col = 0; col < 5; ++col) shown.push_back(grid.GetColumnWidth(col));
+        auto widths = [&] {
+            std::vector<int> w;
+            for (int col = 0; col < 5; ++col) w.push_back(grid.GetColumnWidth(col));
+            return w;
+        };
+        auto total = [](const std::vector<int>& w) { return w[0] + w[1] + w[2] + w[3] + w[4]; };
+        const std::vector<int> shown = widths();
+        const int horzMax = grid.GetHorzScrollMax();
         const int clientWidth = grid.GetClientRect().right;
-        int fittedTotal = 0;
+        std::vector<int> fitted;
         for (int col = 0; col < 5; ++col) {
             grid.FitColumnToText(col);
-            EXPECT_GE(shown[col], grid.GetColumnWidth(col)) << col;
-            fittedTotal += grid.GetColumnWidth(col);
+            fitted.push_back(grid.GetColumnWidth(col));
         }
         IMAGEINFO image{};
         ASSERT_TRUE(ImageList_GetImageInfo(grid.GetImageList(), STATUS_OK, &image));
         EXPECT_GT(shown[0], image.rcImage.right - image.rcImage.left + grid.MeasureText("127", false).cx);
-        int shownTotal = 0;
-        for (int w : shown) shownTotal += w;
+        for (int col : {0, 3, 4}) EXPECT_EQ(shown[col], fitted[col]) << col;
+        EXPECT_EQ(total(shown), clientWidth);  // every column edge inside the client, no gap after
+        EXPECT_EQ(horzMax, 0);
+        // About 20 average characters of the cells' bold font.
+        const int letters = grid.MeasureText("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ", true).cx;
+        const int shortest = letters * 20 / 52;
         if (isWide) {
-            EXPECT_GT(fittedTotal, clientWidth);
-            EXPECT_EQ(shownTotal, fittedTotal);
+            EXPECT_GT(total(fitted), clientWidth);
+            EXPECT_LT(shown[kName], fitted[kName]);
+            EXPECT_GE(shown[kName], shortest);
+            // Winner gives way only once Name is down to its shortest.
+            if (shown[kWinner] < fitted[kWinner]) {
+                EXPECT_LE(shown[kName], shortest + 10);
+            }
+
+            // Too narrow even for the shortest Name and Winner: those stay and the grid scrolls.
+            RECT frame;
+            GetWindowRect(Frame(), &frame);
+            SetWindowPos(Frame(), nullptr, 0, 0, 300, frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER);
+            testing_support::PumpMessages();
+            const std::vector<int> narrow = widths();
+            EXPECT_LE(narrow[kName], shortest + 10);
+            EXPECT_LE(narrow[kWinner], shortest + 10);
+            EXPECT_GE(narrow[kWinner], shortest);
             EXPECT_GT(grid.GetHorzScrollMax(), 0);
+            // And back: the same layout as before.
+            SetWindowPos(Frame(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                         SWP_NOMOVE | SWP_NOZORDER);
+            testing_support::PumpMessages();
+            EXPECT_EQ(widths(), shown);
         } else {
-            EXPECT_LT(fittedTotal, clientWidth);
-            EXPECT_EQ(shownTotal, clientWidth);
+            EXPECT_LT(total(fitted), clientWidth);
+            EXPECT_GT(shown[kName], fitted[kName]);
+            EXPECT_EQ(shown[kWinner], fitted[kWinner]);
         }
         m_app.reset();
     }

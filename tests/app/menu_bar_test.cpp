@@ -167,13 +167,14 @@ TEST_F(MenuBarTest, ShortcutTextsComeFromTheAcceleratorTable) {
         GetKeyNameTextA(static_cast<LONG>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC) << 16) | (extended ? 1 << 24 : 0), name, 64);
         return std::string(name);
     };
-    // Copy has two: Ctrl+C and Ctrl+Insert, in table order.
+    // Items without a tab get the command's shortcuts along its accelerator chain, which starts
+    // at the table's last entry for it: Copy (Ctrl+C, later Ctrl+Insert) shows Ctrl+Insert first.
     std::string copy = "&Copy";
     EXPECT_TRUE(menus.AppendShortcutText(copy, 0xE122, 2));
-    EXPECT_EQ(copy, "&Copy\tCtrl+" + keyName('C', false) + ", Ctrl+" + keyName(VK_INSERT, true));
+    EXPECT_EQ(copy, "&Copy\tCtrl+" + keyName(VK_INSERT, true) + ", Ctrl+" + keyName('C', false));
     std::string undo = "&Undo";
     EXPECT_TRUE(menus.AppendShortcutText(undo, 0xE12B, 2));
-    EXPECT_EQ(undo, "&Undo\tAlt+" + keyName(VK_BACK, false) + ", Ctrl+" + keyName('Z', false));
+    EXPECT_EQ(undo, "&Undo\tCtrl+" + keyName('Z', false) + ", Alt+" + keyName(VK_BACK, false));
     std::string own = "&Open...\tCtrl+O";
     EXPECT_FALSE(menus.AppendShortcutText(own, 0xE101, 2));  // mode 2 keeps the item's own text
     EXPECT_EQ(own, "&Open...\tCtrl+O");
@@ -286,4 +287,36 @@ TEST_F(MenuBarTest, RightOnAnItemWithASubmenuOpensTheSubmenu) {
     }));
     Bar().SetBarMenu(previous, nullptr);
     EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{0, 1}, {0, 2}, {0, 1}, {1, 1}}));
+}
+
+// A button shows its menu item's whole text, up to 63 characters, and keeps no room for an
+// image: asking the owner for one (which gives none) is as wide as having none.
+TEST_F(MenuBarTest, ButtonsShowTextsOfUpTo63CharactersWithoutRoomForAnImage) {
+    StartFrame();
+    const std::string longest(63, 'x');
+    UniqueMenu menu(CreateMenu());
+    AppendMenuA(menu.Get(), MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), "&File");
+    AppendMenuA(menu.Get(), MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), longest.c_str());
+    HMENU previous = Bar().SetBarMenu(menu.Get(), nullptr);
+    ASSERT_EQ(Bar().SendMessage(TB_BUTTONCOUNT), 2);
+    char text[128] = {};
+    Bar().SendMessage(TB_GETBUTTONTEXTA, 1, reinterpret_cast<LPARAM>(text));
+    EXPECT_EQ(std::string(text), longest);
+    TBBUTTON made{};
+    Bar().SendMessage(TB_GETBUTTON, 1, reinterpret_cast<LPARAM>(&made));
+    EXPECT_EQ(made.iBitmap, I_IMAGECALLBACK);
+
+    // The same button told it has no image at all is exactly as wide.
+    auto width = [&] {
+        Bar().SendMessage(TB_AUTOSIZE);
+        RECT button{};
+        Bar().SendMessage(TB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&button));
+        return button.right - button.left;
+    };
+    const int asMade = width();
+    ASSERT_TRUE(Bar().SendMessage(TB_CHANGEBITMAP, 1, I_IMAGENONE));
+    const int withoutImage = width();
+    EXPECT_GT(withoutImage, 0);
+    EXPECT_EQ(asMade, withoutImage);
+    Bar().SetBarMenu(previous, nullptr);
 }

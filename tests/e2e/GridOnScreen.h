@@ -12,6 +12,11 @@ public:
     // The centre of a scrollable cell in screen coordinates (row and column counted from 0 with
     // the one fixed row and column first).
     POINT CellCentre(int row, int col) const;
+    // What Read found, in grid client coordinates: the last pixel column of each scrollable
+    // column, the last pixel row of the header and of each row, and the fixed column's width.
+    const std::vector<int>& ColumnRights() const { return m_colRights; }
+    const std::vector<int>& RowBottoms() const { return m_rowBottoms; }
+    int HeaderWidth() const { return m_nHeaderWidth; }
 
 private:
     POINT m_origin{};            // the client area's top-left on screen

@@ -85,7 +85,7 @@ TEST_F(ChromeEndToEndTest, RebarBandsAndStatusBarShowUnderTheTitle) {
     HWND status = FindWindowExA(Main(), nullptr, STATUSCLASSNAMEA, nullptr);
     ASSERT_NE(status, nullptr);
     EXPECT_TRUE(IsWindowVisible(status));
-    EXPECT_EQ(SendMessageA(status, SB_GETPARTS, 0, 0), 4);
+    EXPECT_EQ(SendMessageA(status, SB_GETPARTS, 0, 0), 5);  // message, CAP, NUM, SCRL, Modified
     EXPECT_EQ(LOWORD(SendMessageA(status, SB_GETTEXTLENGTHA, 0, 0)), 5);  // "Ready"
 }
 

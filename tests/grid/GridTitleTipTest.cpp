@@ -100,3 +100,36 @@ TEST(GridTitleTip, AClickOnTheTipSelectsTheCellBeneath) {
     EXPECT_EQ(t.grid.GetSelectedCount(), 1);
     EXPECT_TRUE(t.grid.GetItemState(2, 2) & GIS_SELECTED);
 }
+
+// Cell rectangles are inclusive: a pointer on the cell's last pixel column and row is still over
+// the cell, so the tip stays (it does not hide and come back); one pixel further it goes.
+TEST(GridTitleTip, ThePointerOnTheCellsLastPixelKeepsTheTip) {
+    TipGrid t;
+    t.Hover(2, 2);
+    ASSERT_TRUE(t.TipShown());
+    RECT cell;
+    ASSERT_TRUE(t.grid.GetCellBounds(2, 2, cell));
+    auto moveTo = [&](int x, int y) {
+        POINT pt{x, y};
+        MapWindowPoints(t.grid.m_hWnd, t.tip().m_hWnd, &pt, 1);
+        t.tip().SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+    };
+    const POINT lastPixels[] = {{cell.right, cell.top + 3}, {cell.left + 3, cell.bottom}, {cell.right, cell.bottom}};
+    for (POINT last : lastPixels) {
+        moveTo(last.x, last.y);
+        EXPECT_TRUE(t.TipShown());  // not even for a moment hidden
+        EXPECT_EQ(GetCapture(), t.tip().m_hWnd);
+        PumpMessages();
+        EXPECT_TRUE(t.TipShown());
+    }
+    moveTo(cell.right + 1, cell.bottom);
+    EXPECT_FALSE(t.TipShown());
+}
+
+TEST(GridTitleTip, TheTipShowsTheSystemArrow) {
+    TipGrid t;
+    WNDCLASSA cls{};
+    ASSERT_TRUE(GetClassInfoA(GetModuleHandleA(nullptr), CGridTitleTip::kClassName, &cls));
+    EXPECT_EQ(cls.hCursor, LoadCursor(nullptr, IDC_ARROW));
+    EXPECT_NE(cls.hCursor, nullptr);
+}

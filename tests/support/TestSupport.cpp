@@ -52,10 +52,12 @@ GameKeyOverride::~GameKeyOverride() {
 }
 
 std::vector<std::string> MessageBoxCapture::s_texts;
+std::vector<UINT> MessageBoxCapture::s_flags;
 int MessageBoxCapture::s_answer = IDOK;
 
 MessageBoxCapture::MessageBoxCapture(int answer) {
     s_texts.clear();
+    s_flags.clear();
     s_answer = answer;
     SetMessageBoxHook(&MessageBoxCapture::Hook);
 }
@@ -64,8 +66,9 @@ MessageBoxCapture::~MessageBoxCapture() {
     SetMessageBoxHook(nullptr);
 }
 
-int MessageBoxCapture::Hook(const char* text, UINT) {
+int MessageBoxCapture::Hook(const char* text, UINT flags) {
     s_texts.push_back(text ? text : "");
+    s_flags.push_back(flags);
     return s_answer;
 }
 

@@ -36,10 +36,13 @@ public:
 
     void SetAnswer(int answer) { s_answer = answer; }
     const std::vector<std::string>& Texts() const { return s_texts; }
+    // The buttons and icon asked for, one per box, in the order of Texts().
+    const std::vector<UINT>& Flags() const { return s_flags; }
 
 private:
     static int Hook(const char* text, UINT flags);
     static std::vector<std::string> s_texts;
+    static std::vector<UINT> s_flags;
     static int s_answer;
 };
 
