@@ -557,7 +557,7 @@ TEST_F(IndexViewTest, AScreenReaderReadsTheIndexAsATableOfSlotsWithTheirStatus) 
         {3, "Slot 0, Not in the index, Nought Cove, u0.sc4"},
         {4, "Slot 1, File not found, Lost Lagoon, Bo Ek, 10"},
         {6, "Slot 3, OK, A&B, Cy Moss, -1, own.sc4"},
-        {15, "Slot 9, Empty"},
+        {14, "Slot 9, Empty"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.name, name(c.child)) << c.child;
     const int row = View()->SlotRow(6);
