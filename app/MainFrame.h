@@ -33,4 +33,9 @@ protected:
 
 private:
     static bool MenuIsTracked();
+    // Takes the rectangle the system suggests for a new DPI and measures everything again: the
+    // toolbar and menu pictures, the bands, the rebar's background and every child window.
+    void OnDpiChanged(UINT dpi, const RECT& suggested);
+    // The rebar's background at the size for the frame's DPI.
+    HBITMAP LoadCoolBarBitmap() const;
 };

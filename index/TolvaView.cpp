@@ -1,5 +1,6 @@
 #include "index/TolvaView.h"
 #include "framework/DataExchange.h"
+#include "framework/Dpi.h"
 #include "framework/Frame.h"
 #include "index/GameLocation.h"
 #include "index/ScenarioFile.h"
@@ -76,6 +77,7 @@ bool CTolvaView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
         {WM_SIZE, [](CTolvaView& v, WPARAM, LPARAM) -> LRESULT { v.LayoutGrid(); return 0; }},
         {WM_TIMER, [](CTolvaView& v, WPARAM wp, LPARAM) -> LRESULT { v.OnTimer(wp); return 0; }},
         {kCloseEditStep, [](CTolvaView& v, WPARAM, LPARAM) -> LRESULT { v.m_bEditStepOpen = false; return 0; }},
+        {kMsgDpiChangedAfterParent, [](CTolvaView& v, WPARAM, LPARAM) -> LRESULT { v.OnDpiChanged(); return 0; }},
     };
     return DispatchMessageTable(*this, kMessages, message, wParam, lParam, result) ||
            CFormView::OnMessage(message, wParam, lParam, result);
@@ -122,9 +124,7 @@ void CTolvaView::FillGrid() {
     ApplyEditingRights();
     WatchScenarioFolder();
 
-    if (!m_imageList)
-        m_imageList.Reset(ImageList_LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_STATUS_IMAGES), 16, 1,
-                                               RGB(255, 255, 255), IMAGE_BITMAP, LR_CREATEDIBSECTION));
+    if (!m_imageList) MakeStatusImages();
     m_grid.SetImageList(m_imageList.Get());
 
     m_grid.SetFixedColumnCount(1);

@@ -43,6 +43,12 @@ public:
     // A Name column narrower than the room the other columns leave takes all of it.
     void GiveNameColumnTheRoom();
 
+    // Measures everything again for the DPI the view's window now has: the grid's font and rows,
+    // the status images, the divider grab range and the form's margins.
+    void OnDpiChanged();
+    // The DPI the view was last measured for.
+    UINT MeasuredDpi() const { return m_nDpi; }
+
     CGridCtrl m_grid;
     UniqueImageList m_imageList;
     std::string m_strScenarioDir;
@@ -85,6 +91,10 @@ private:
     bool m_bEditStepOpen = false;  // cell edits join the last undo step until this is cleared
     UniqueChangeNotification m_folderWatch;
     std::string m_strWatchedDir;
+    // The status image list for the measured DPI, given to the grid before the old one goes.
+    void MakeStatusImages();
+    UINT m_nDpi = 0;
+    UniqueFont m_dpiFont;  // the grid's font remade for a DPI the window moved to
     RECT m_gridMargins{};  // from the form template: left, top, right and bottom
     bool m_bMarginsKnown = false;
     // The text a cell showed when the grid announced a change to it.

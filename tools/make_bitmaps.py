@@ -39,6 +39,42 @@ def mark_pixels(status, background):
     return rows
 
 
+# Larger sets of the status marks for screens at 150 % and 200 %: the same disc, its centre and
+# radii scaled with the image, so that it is drawn anew at each size rather than stretched.
+SCALED_MARK_SIZES = (24, 32)
+
+
+def scaled_mark_pixels(status, background, size):
+    """size x size rows of the mark drawn at that size; size 16 gives mark_pixels exactly."""
+    k = size / 16
+    centre = (size - 1) / 2
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            d2 = (x - centre) ** 2 + (y - centre) ** 2
+            if status is None or d2 > (6.5 * k) ** 2:
+                row.append(background)
+            elif d2 > (5.0 * k) ** 2:
+                row.append(MARKS[status][1])
+            else:
+                row.append(MARKS[status][0])
+        rows.append(row)
+    return rows
+
+
+def write_scaled_marks(out):
+    """status_<size>.bmp and legend_<status>_<size>.bmp for every larger size."""
+    for size in SCALED_MARK_SIZES:
+        strip = [[] for _ in range(size)]
+        for status in (None, "ok", "missing", "duplicate", "invalid"):
+            for y, row in enumerate(scaled_mark_pixels(status, WHITE, size)):
+                strip[y] += row
+        write_bmp(out / f"status_{size}.bmp", strip)
+        for status in ("ok", "missing", "duplicate", "invalid"):
+            write_bmp(out / f"legend_{status}_{size}.bmp", scaled_mark_pixels(status, GREY, size))
+
+
 def write_bmp(path, rows):
     """24-bit bottom-up BMP."""
     height, width = len(rows), len(rows[0])
@@ -270,6 +306,7 @@ def main(out):
     write_bmp(out / "status.bmp", strip)
     for status in ("ok", "missing", "duplicate", "invalid"):
         write_bmp(out / f"legend_{status}.bmp", mark_pixels(status, GREY))
+    write_scaled_marks(out)
     write_icon(out / "tolva.ico")
     write_indexed_bmp(out / "toolbar.bmp", toolbar_strip(), TB_PALETTE, 8)
     rows, palette = coolbar_background()
