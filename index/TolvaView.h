@@ -95,6 +95,14 @@ private:
     void MakeStatusImages();
     UINT m_nDpi = 0;
     UniqueFont m_dpiFont;  // the grid's font remade for a DPI the window moved to
+    // The sizes as first measured, which every later DPI is scaled from (so that moving back and
+    // forth between screens gives the same sizes again, with no rounding creeping in).
+    struct FirstMeasure {
+        UINT dpi = 0;
+        RECT margins{};
+        LOGFONTA font{};
+        bool hasFont = false;
+    } m_firstMeasure;
     RECT m_gridMargins{};  // from the form template: left, top, right and bottom
     bool m_bMarginsKnown = false;
     // The text a cell showed when the grid announced a change to it.

@@ -17,22 +17,25 @@ void CTolvaView::MakeStatusImages() {
 }
 
 void CTolvaView::OnDpiChanged() {
-    const UINT old = m_nDpi ? m_nDpi : kBaseDpi;
     const UINT dpi = WindowDpi(m_hWnd);
-    if (dpi == old && m_nDpi) return;  // told twice (by the platform and by the frame)
+    if (dpi == m_nDpi) return;  // told twice (by the platform and by the frame)
+    FirstMeasure& first = m_firstMeasure;
+    if (!first.dpi) {
+        first.dpi = m_nDpi ? m_nDpi : kBaseDpi;
+        first.margins = m_gridMargins;
+        HFONT current = m_grid.m_hWnd ? reinterpret_cast<HFONT>(m_grid.SendMessage(WM_GETFONT)) : nullptr;
+        first.hasFont = current && GetObjectA(current, sizeof first.font, &first.font) == sizeof first.font;
+    }
     m_nDpi = dpi;
-    auto rescale = [&](LONG& v) { v = MulDiv(v, static_cast<int>(dpi), static_cast<int>(old)); };
-    rescale(m_gridMargins.left);
-    rescale(m_gridMargins.top);
-    rescale(m_gridMargins.right);
-    rescale(m_gridMargins.bottom);
+    auto scaled = [&](LONG v) { return static_cast<LONG>(MulDiv(v, static_cast<int>(dpi), static_cast<int>(first.dpi))); };
+    m_gridMargins = {scaled(first.margins.left), scaled(first.margins.top), scaled(first.margins.right),
+                     scaled(first.margins.bottom)};
 
     if (m_grid.m_hWnd) {
-        LOGFONTA lf{};
-        HFONT current = reinterpret_cast<HFONT>(m_grid.SendMessage(WM_GETFONT));
-        if (current && GetObjectA(current, sizeof lf, &lf) == sizeof lf) {
-            rescale(lf.lfHeight);
-            rescale(lf.lfWidth);
+        if (first.hasFont) {
+            LOGFONTA lf = first.font;
+            lf.lfHeight = scaled(lf.lfHeight);
+            lf.lfWidth = scaled(lf.lfWidth);
             UniqueFont font(CreateFontIndirectA(&lf));
             if (font) {
                 m_grid.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), FALSE);
