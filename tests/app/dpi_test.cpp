@@ -9,6 +9,7 @@
 #include "tests/app/UserInput.h"
 #include <cstdlib>
 #include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -157,6 +158,36 @@ protected:
     int ImageSide() const { return StatusImageSize(Percent()); }
 };
 
+// The program's manifest asks for DPI awareness: per monitor (second version) where the system
+// has it, else the system's DPI. An unaware program is drawn at 96 DPI and stretched by the
+// system. Wine treats every process as aware, so the settings themselves are read back from the
+// process's activation context.
+TEST_F(DpiTest, ProgramDeclaresItselfDpiAware) {
+    using QuerySettingsFn = BOOL(WINAPI*)(DWORD, HANDLE, PCWSTR, PCWSTR, PWSTR, SIZE_T, SIZE_T*);
+    auto query = reinterpret_cast<QuerySettingsFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "QueryActCtxSettingsW")));
+    ASSERT_NE(query, nullptr);
+    wchar_t value[64] = {};
+    SIZE_T written = 0;
+    ASSERT_TRUE(query(0, nullptr, L"http://schemas.microsoft.com/SMI/2016/WindowsSettings", L"dpiAwareness", value,
+                      64, &written));
+    EXPECT_EQ(std::wstring(value).find(L"PerMonitorV2"), 0u);
+    ASSERT_TRUE(query(0, nullptr, L"http://schemas.microsoft.com/SMI/2005/WindowsSettings", L"dpiAware", value, 64,
+                      &written));
+    EXPECT_EQ(std::wstring(value), L"true");
+
+    using ThreadContextFn = HANDLE(WINAPI*)();
+    using AwarenessFn = int(WINAPI*)(HANDLE);
+    HMODULE user = GetModuleHandleA("user32.dll");
+    auto threadContext = reinterpret_cast<ThreadContextFn>(
+        reinterpret_cast<void*>(GetProcAddress(user, "GetThreadDpiAwarenessContext")));
+    auto awareness = reinterpret_cast<AwarenessFn>(
+        reinterpret_cast<void*>(GetProcAddress(user, "GetAwarenessFromDpiAwarenessContext")));
+    if (!threadContext || !awareness) return;  // a system older than per-thread awareness
+    const int aware = awareness(threadContext());
+    EXPECT_TRUE(aware == 1 || aware == 2) << aware;  // system aware, or per monitor
+}
+
 TEST_F(DpiTest, StatusImagesAreDrawnForTheScreenAndRowsHoldThem) {
     const int side = ImageSide();
     EXPECT_EQ(side, ExpectedDpi() >= 192 ? 32 : ExpectedDpi() >= 144 ? 24 : 16);
@@ -266,6 +297,7 @@ TEST_F(DpiTest, DpiChangeTakesTheSuggestedRectangleAndMeasuresAgain) {
 
         RECT now;
         GetWindowRect(Frame(), &now);
+        SaveShot(ScreenPixels(now), "moved-to-" + std::to_string(to));
         EXPECT_EQ(now.left, suggested.left);
         EXPECT_EQ(now.top, suggested.top);
         EXPECT_EQ(now.right, suggested.right);
