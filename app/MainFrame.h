@@ -30,6 +30,7 @@ protected:
     UniqueBitmap m_bmCoolBar;
     int m_nComCtlVersion;
     bool m_bShown = false;
+    UniqueFont m_menuBarFont, m_statusFont;  // the system's fonts remade for a DPI the frame moved to
 
 private:
     static bool MenuIsTracked();

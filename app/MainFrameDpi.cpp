@@ -1,6 +1,7 @@
 // The main frame on a screen of another DPI: the system suggests a rectangle, the frame takes it
 // and has its bars, their pictures and its child windows measured again.
 #include "app/MainFrame.h"
+#include "chrome/MenuFont.h"
 #include "framework/Dpi.h"
 #include "res/resource.h"
 
@@ -26,6 +27,23 @@ void CMainFrame::OnDpiChanged(UINT dpi, const RECT& suggested) {
     RememberWindowDpi(m_hWnd, dpi);
     SetWindowPos(m_hWnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                  suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+
+    // The menu bar's and the status bar's texts in the system's fonts at the new DPI.
+    LOGFONTA lf{};
+    if (GetMenuBar().m_hWnd && ReadMenuLogFont(lf)) {
+        ScaleLogFont(lf, dpi);
+        UniqueFont font(CreateFontIndirectA(&lf));
+        if (font) GetMenuBar().SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
+        m_menuBarFont = std::move(font);
+    }
+    NONCLIENTMETRICSA metrics{};
+    metrics.cbSize = 340;  // without the newer padded-border field, which older systems refuse
+    if (GetStatusBar().m_hWnd && SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0)) {
+        ScaleLogFont(metrics.lfStatusFont, dpi);
+        UniqueFont font(CreateFontIndirectA(&metrics.lfStatusFont));
+        if (font) GetStatusBar().SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
+        m_statusFont = std::move(font);
+    }
 
     if (GetToolBar().m_hWnd) {
         GetToolBar().LoadToolBar(IDR_MAINFRAME);

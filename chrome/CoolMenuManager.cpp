@@ -122,7 +122,10 @@ int CCoolMenuManager::ImageOf(UINT command) const {
 
 HFONT CCoolMenuManager::MenuFont() {
     LOGFONTA lf;
-    if (!m_menuFont && ReadMenuLogFont(lf)) m_menuFont.Reset(CreateFontIndirectA(&lf));
+    if (!m_menuFont && ReadMenuLogFont(lf)) {
+        ScaleLogFont(lf, WindowDpi(GetHookedWindow()));  // the frame may be on a screen of another DPI
+        m_menuFont.Reset(CreateFontIndirectA(&lf));
+    }
     return m_menuFont ? m_menuFont.Get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 

@@ -59,6 +59,13 @@ int ScalePicture(int pixels, int percent) {
     return MulDiv(pixels, percent, 100);
 }
 
+void ScaleLogFont(LOGFONTA& lf, UINT dpi) {
+    const UINT system = SystemDpi();
+    if (!dpi || dpi == system) return;
+    lf.lfHeight = MulDiv(lf.lfHeight, static_cast<int>(dpi), static_cast<int>(system));
+    lf.lfWidth = MulDiv(lf.lfWidth, static_cast<int>(dpi), static_cast<int>(system));
+}
+
 HBITMAP ScaleBitmapNearest(HBITMAP source, int percent) {
     BITMAP info{};
     if (!source || !GetObjectA(source, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight <= 0)

@@ -25,6 +25,10 @@ int PictureScaleForDpi(UINT dpi);
 // pixels of a 100 % picture in the set of percent.
 int ScalePicture(int pixels, int percent);
 
+// A system font's description (the menu font, the status font) at the height it has at dpi: the
+// system describes its fonts for its own DPI, from which a window on another screen scales them.
+void ScaleLogFont(LOGFONTA& lf, UINT dpi);
+
 // A copy of a bitmap, every pixel repeated to percent of its size (nearest neighbour, so that
 // drawn pixel art stays sharp); at 100 the bitmap is copied unchanged.
 HBITMAP ScaleBitmapNearest(HBITMAP source, int percent);

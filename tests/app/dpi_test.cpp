@@ -2,6 +2,7 @@
 // (96 DPI) and, through dpi_screens.sh, in copies of it whose screen is set to 144 and 192 DPI;
 // TOLVA_EXPECT_DPI names the DPI the prefix was set to, and every case first checks that the
 // program really sees it, so that a run at 96 cannot pass for one at 192.
+#include "chrome/MenuFont.h"
 #include "framework/Dpi.h"
 #include "index/ScenarioStatus.h"
 #include "index/StatusPictures.h"
@@ -319,6 +320,18 @@ TEST_F(DpiTest, DpiChangeTakesTheSuggestedRectangleAndMeasuresAgain) {
         const RECT margin = ChildMargin();
         EXPECT_NEAR(margin.left, MulDiv(marginBefore.left, to, from), 1);
         EXPECT_NEAR(margin.top, MulDiv(marginBefore.top, to, from), 1);
+
+        // The menu bar and the status bar write in the system's fonts at the new DPI.
+        LOGFONTA systemMenu{}, menuFont{}, statusFont{};
+        ASSERT_TRUE(ReadMenuLogFont(systemMenu));
+        GetObjectA(reinterpret_cast<HFONT>(MainFrame().GetMenuBar().SendMessage(WM_GETFONT)), sizeof menuFont, &menuFont);
+        EXPECT_EQ(menuFont.lfHeight, MulDiv(systemMenu.lfHeight, to, from));
+        NONCLIENTMETRICSA metrics{};
+        metrics.cbSize = 340;
+        ASSERT_TRUE(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0));
+        GetObjectA(reinterpret_cast<HFONT>(MainFrame().GetStatusBar().SendMessage(WM_GETFONT)), sizeof statusFont,
+                   &statusFont);
+        EXPECT_EQ(statusFont.lfHeight, MulDiv(metrics.lfStatusFont.lfHeight, to, from));
 
         const SIZE toolImages = ImageListSize(
             reinterpret_cast<HIMAGELIST>(MainFrame().GetToolBar().SendMessage(TB_GETIMAGELIST)));
