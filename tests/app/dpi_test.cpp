@@ -159,6 +159,22 @@ protected:
     int ImageSide() const { return StatusImageSize(Percent()); }
 };
 
+TEST(DpiScale, PicturesComeFromTheNearestSet) {
+    struct Case {
+        UINT dpi;
+        int percent;
+    };
+    const Case cases[] = {{72, 100}, {96, 100}, {119, 100}, {120, 150}, {144, 150}, {167, 150},
+                          {168, 200}, {192, 200}, {288, 200}};
+    for (const Case& c : cases) EXPECT_EQ(PictureScaleForDpi(c.dpi), c.percent) << c.dpi;
+    EXPECT_EQ(ScaleForDpi(3, 96), 3);
+    EXPECT_EQ(ScaleForDpi(3, 120), 4);  // 3.75, rounded
+    EXPECT_EQ(ScaleForDpi(3, 144), 5);  // 4.5, rounded up
+    EXPECT_EQ(ScaleForDpi(3, 192), 6);
+    EXPECT_EQ(ScalePicture(15, 150), 23);
+    EXPECT_EQ(ScalePicture(125, 200), 250);
+}
+
 // The program's manifest asks for DPI awareness: per monitor (second version) where the system
 // has it, else the system's DPI. An unaware program is drawn at 96 DPI and stretched by the
 // system. Wine treats every process as aware, so the settings themselves are read back from the
@@ -221,6 +237,24 @@ TEST_F(DpiTest, StatusImagesAreDrawnForTheScreenAndRowsHoldThem) {
     RECT frame;
     GetWindowRect(Frame(), &frame);
     SaveShot(ScreenPixels(frame), "frame");
+}
+
+// A header divider is grabbed within 3 pixels at 96 DPI, and within as many more as the screen
+// is larger: the same reach for the hand on any screen.
+TEST_F(DpiTest, HeaderDividersAreGrabbedWithinTheScaledRange) {
+    const int r = ScaleForDpi(3, ExpectedDpi());
+    RECT header{};
+    ASSERT_TRUE(Grid().GetCellBounds(0, 2, header));
+    const int right = header.right, y = (header.top + header.bottom) / 2;
+    struct Case {
+        int x;
+        bool divider;
+    };
+    const Case cases[] = {
+        {right, true}, {right - (r - 1), true}, {right - r, false},  // the right edge of column 2
+        {right + 1 + r, true}, {right + 1 + r + 1, false},            // the left edge of column 3
+    };
+    for (const Case& c : cases) EXPECT_EQ(Grid().IsOnColumnDivider({c.x, y}), c.divider) << c.x - right;
 }
 
 TEST_F(DpiTest, ToolbarMenuAndRebarPicturesFollowTheScreen) {
