@@ -284,6 +284,7 @@ TEST_F(DpiTest, ToolbarMenuAndRebarPicturesFollowTheScreen) {
 
 TEST_F(DpiTest, AboutLegendShowsTheMarksDrawnForTheScreen) {
     std::vector<SIZE> legend;
+    SIZE icon{};
     RECT box{};
     ASSERT_TRUE(user_input::RunScript(*m_app, Frame(), {
         [this] { PostMessageA(Frame(), WM_COMMAND, 0xE140, 0); },
@@ -291,6 +292,17 @@ TEST_F(DpiTest, AboutLegendShowsTheMarksDrawnForTheScreen) {
             HWND about = GetLastActivePopup(Frame());
             if (about == Frame()) return;
             for (HWND c = GetWindow(about, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+                if (HICON shownIcon = reinterpret_cast<HICON>(SendMessageA(c, STM_GETICON, 0, 0))) {
+                    ICONINFO iconInfo{};
+                    BITMAP colour{};
+                    if (GetIconInfo(shownIcon, &iconInfo)) {
+                        GetObjectA(iconInfo.hbmColor, sizeof colour, &colour);
+                        icon = {colour.bmWidth, colour.bmHeight};
+                        DeleteObject(iconInfo.hbmColor);
+                        DeleteObject(iconInfo.hbmMask);
+                    }
+                    continue;
+                }
                 HBITMAP shown = reinterpret_cast<HBITMAP>(SendMessageA(c, STM_GETIMAGE, IMAGE_BITMAP, 0));
                 BITMAP info{};
                 if (shown && GetObjectA(shown, sizeof info, &info)) legend.push_back({info.bmWidth, info.bmHeight});
@@ -306,6 +318,21 @@ TEST_F(DpiTest, AboutLegendShowsTheMarksDrawnForTheScreen) {
             }
         },
     }));
+    // The program's icon has pictures drawn for 100 %, 150 % and 200 % too: the one the system
+    // picks for the screen's icon size is one of them, not a stretched smaller one.
+    const int iconSide = ScalePicture(32, Percent());
+    EXPECT_EQ(icon.cx, iconSide);
+    EXPECT_EQ(icon.cy, iconSide);
+    HMODULE module = GetModuleHandleA(nullptr);
+    HRSRC group = FindResourceA(module, MAKEINTRESOURCEA(IDR_MAINFRAME), MAKEINTRESOURCEA(14));  // RT_GROUP_ICON
+    ASSERT_NE(group, nullptr);
+    auto* directory = static_cast<BYTE*>(LockResource(LoadResource(module, group)));
+    const int iconId = LookupIconIdFromDirectoryEx(directory, TRUE, iconSide, iconSide, LR_DEFAULTCOLOR);
+    HRSRC picture = FindResourceA(module, MAKEINTRESOURCEA(iconId), MAKEINTRESOURCEA(3));  // RT_ICON
+    ASSERT_NE(picture, nullptr);
+    const auto* header = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(module, picture)));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->biWidth, iconSide);
     ASSERT_EQ(legend.size(), 4u);
     for (const SIZE& s : legend) {
         EXPECT_EQ(s.cx, ImageSide());
