@@ -33,16 +33,20 @@ void CMainFrame::OnDpiChanged(UINT dpi, const RECT& suggested) {
     if (GetMenuBar().m_hWnd && ReadMenuLogFont(lf)) {
         ScaleLogFont(lf, dpi);
         UniqueFont font(CreateFontIndirectA(&lf));
-        if (font) GetMenuBar().SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
-        m_menuBarFont = std::move(font);
+        if (font) {  // the bar keeps the font it has when no new one can be made
+            GetMenuBar().SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
+            m_menuBarFont = std::move(font);
+        }
     }
     NONCLIENTMETRICSA metrics{};
     metrics.cbSize = 340;  // without the newer padded-border field, which older systems refuse
     if (GetStatusBar().m_hWnd && SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0)) {
         ScaleLogFont(metrics.lfStatusFont, dpi);
         UniqueFont font(CreateFontIndirectA(&metrics.lfStatusFont));
-        if (font) GetStatusBar().SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
-        m_statusFont = std::move(font);
+        if (font) {  // the bar keeps the font it has when no new one can be made
+            GetStatusBar().SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
+            m_statusFont = std::move(font);
+        }
     }
 
     if (GetToolBar().m_hWnd) {
