@@ -2,7 +2,7 @@
 # Runs the DPI test program in copies of the test prefix whose screen is set to 144 and 192 DPI
 # (LogPixels of the desktop and of the current configuration's fonts). Each copy has its own
 # Wine server, started here and stopped again, so the tests in the usual prefix are undisturbed.
-# The copies are kept beside the prefix and reused. Usage: dpi_screens.sh dpi_tests.exe prefix
+# The copies are kept beside the prefix and reused while it is unchanged. Usage: dpi_screens.sh dpi_tests.exe prefix
 set -uo pipefail
 exe="$1"
 base="$2"
@@ -10,7 +10,8 @@ status=0
 for dpi in ${TOLVA_DPI_LIST:-144 192}; do
     prefix="$base-dpi$dpi"
     export WINEPREFIX="$prefix"
-    if [ ! -f "$prefix/.tolva-dpi-ready" ]; then
+    # Made again when the usual prefix was made after it.
+    if [ ! -f "$prefix/.tolva-dpi-ready" ] || [ "$base/.tolva-ready" -nt "$prefix/.tolva-dpi-ready" ]; then
         rm -rf "$prefix"
         cp -a "$base" "$prefix" || exit 1
         hex=$(printf '%08x' "$dpi")
