@@ -10,10 +10,13 @@ public:
     CMenuBar m_wndMenuBar;
 
     void OnUpdateCmdUI(CCmdTarget& target) override { m_wndToolBar.OnUpdateCmdUI(target); }
+    // Gives both bands the minimum sizes of their bars again (after the bars changed size).
+    void RemeasureBands();
 
 protected:
     bool BuildBands() override;
 
 private:
     bool AddBarBand(CToolBar& bar, int width, bool newRow);
+    static SIZE BandMinimum(CToolBar& bar);
 };

@@ -5,6 +5,7 @@
 #include "index/StatusTexts.h"
 #include "index/TolvaView.h"
 #include "chrome/ComCtlVersion.h"
+#include "framework/Dpi.h"
 #include "res/resource.h"
 
 namespace {
@@ -46,9 +47,7 @@ int CMainFrame::OnCreate(CREATESTRUCTA* cs) {
     AddControlBar(&m_wndCoolBar);
     RecalcLayout();
 
-    if (!m_bmCoolBar)
-        m_bmCoolBar.Reset(static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_COOLBAR),
-                                                          IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS | LR_LOADTRANSPARENT)));
+    if (!m_bmCoolBar) m_bmCoolBar.Reset(LoadCoolBarBitmap());
     m_wndCoolBar.SetBandBitmap(m_bmCoolBar.Get());
     m_wndCoolBar.RepaintAll(true);
 
@@ -95,6 +94,12 @@ bool CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
         result = 0;
         return true;
     }
+    if (message == kMsgDpiChanged && lParam) {
+        OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        result = 0;
+        return true;
+    }
+    if (message == WM_NCDESTROY) ForgetWindowDpi(m_hWnd);
     if (message == WM_DESTROY && m_bShown) {  // a frame that never showed has no place to keep
         if (CWinApp* app = CWinApp::Current()) SaveWindowPlacement(*app, m_hWnd);
     }

@@ -35,7 +35,13 @@ protected:
     int m_nComCtlVersion;
     bool m_bShown = false;
     CStatusImageTip m_statusTip;  // explains the status image under the pointer
+    UniqueFont m_menuBarFont, m_statusFont;  // the system's fonts remade for a DPI the frame moved to
 
 private:
     static bool MenuIsTracked();
+    // Takes the rectangle the system suggests for a new DPI and measures everything again: the
+    // toolbar and menu pictures, the bands, the rebar's background and every child window.
+    void OnDpiChanged(UINT dpi, const RECT& suggested);
+    // The rebar's background at the size for the frame's DPI.
+    HBITMAP LoadCoolBarBitmap() const;
 };

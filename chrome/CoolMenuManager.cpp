@@ -1,5 +1,6 @@
 #include "chrome/CoolMenuManager.h"
 #include "chrome/MenuFont.h"
+#include "framework/Dpi.h"
 #include "framework/Frame.h"
 #include "framework/Gdi.h"
 #include "framework/ToolBar.h"
@@ -63,6 +64,13 @@ bool CCoolMenuManager::AddToolbarImages(UINT id) {
     if (!bitmap) return false;
     CToolBarResource res;
     if (!res.Load(id)) return false;
+    // The menus show the toolbar's pictures at the size the toolbar shows them.
+    const int percent = PictureScaleForDpi(WindowDpi(GetHookedWindow()));
+    if (percent != 100) {
+        bitmap.Reset(ScaleBitmapNearest(bitmap.Get(), percent));
+        if (!bitmap) return false;
+        res.imageSize = {ScalePicture(res.imageSize.cx, percent), ScalePicture(res.imageSize.cy, percent)};
+    }
     if (m_sizeImage.cx == 0) {
         m_sizeImage = res.imageSize;
         m_sizeButton = {m_sizeImage.cx + 4, m_sizeImage.cy + 4};
@@ -114,7 +122,10 @@ int CCoolMenuManager::ImageOf(UINT command) const {
 
 HFONT CCoolMenuManager::MenuFont() {
     LOGFONTA lf;
-    if (!m_menuFont && ReadMenuLogFont(lf)) m_menuFont.Reset(CreateFontIndirectA(&lf));
+    if (!m_menuFont && ReadMenuLogFont(lf)) {
+        ScaleLogFont(lf, WindowDpi(GetHookedWindow()));  // the frame may be on a screen of another DPI
+        m_menuFont.Reset(CreateFontIndirectA(&lf));
+    }
     return m_menuFont ? m_menuFont.Get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 

@@ -1,4 +1,5 @@
 #include "framework/ToolBar.h"
+#include "framework/Dpi.h"
 #include "framework/Frame.h"
 #include <cstring>
 
@@ -39,10 +40,15 @@ bool CToolBar::LoadToolBar(UINT id) {
 
     while (SendMessage(TB_DELETEBUTTON, 0)) {
     }
-    SendMessage(TB_SETBITMAPSIZE, 0, MAKELPARAM(res.imageSize.cx, res.imageSize.cy));
-    SendMessage(TB_SETBUTTONSIZE, 0, MAKELPARAM(res.imageSize.cx + 7, res.imageSize.cy + 6));
-    TBADDBITMAP add{nullptr, reinterpret_cast<UINT_PTR>(bitmap.Get())};
-    SendMessage(TB_ADDBITMAP, static_cast<WPARAM>(info.bmWidth / res.imageSize.cx), reinterpret_cast<LPARAM>(&add));
+    const int percent = PictureScaleForDpi(WindowDpi(m_hWnd));
+    if (percent == 100 && !m_bitmap) {
+        SendMessage(TB_SETBITMAPSIZE, 0, MAKELPARAM(res.imageSize.cx, res.imageSize.cy));
+        SendMessage(TB_SETBUTTONSIZE, 0, MAKELPARAM(res.imageSize.cx + 7, res.imageSize.cy + 6));
+        TBADDBITMAP add{nullptr, reinterpret_cast<UINT_PTR>(bitmap.Get())};
+        SendMessage(TB_ADDBITMAP, static_cast<WPARAM>(info.bmWidth / res.imageSize.cx), reinterpret_cast<LPARAM>(&add));
+    } else if (!SetScaledImages(bitmap.Get(), res.imageSize, percent)) {
+        return false;
+    }
     m_bitmap = std::move(bitmap);
 
     std::vector<TBBUTTON> buttons;
@@ -57,6 +63,22 @@ bool CToolBar::LoadToolBar(UINT id) {
         buttons.push_back(b);
     }
     SendMessage(TB_ADDBUTTONSA, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));
+    return true;
+}
+
+// Images already given to the common control keep their size, so a bar loaded again (or
+// loaded for another DPI) gets an image list of its own, with the pictures scaled to percent.
+bool CToolBar::SetScaledImages(HBITMAP bitmap, SIZE imageSize, int percent) {
+    UniqueBitmap scaled(ScaleBitmapNearest(bitmap, percent));
+    const SIZE size{ScalePicture(imageSize.cx, percent), ScalePicture(imageSize.cy, percent)};
+    UniqueImageList images(ImageList_Create(size.cx, size.cy, ILC_COLOR24 | ILC_MASK, 0, 4));
+    if (!scaled || !images || ImageList_AddMasked(images.Get(), scaled.Get(), GetSysColor(COLOR_BTNFACE)) < 0)
+        return false;
+    SendMessage(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images.Get()));
+    SendMessage(TB_SETBITMAPSIZE, 0, MAKELPARAM(size.cx, size.cy));
+    SendMessage(TB_SETBUTTONSIZE, 0,
+                MAKELPARAM(size.cx + ScalePicture(7, percent), size.cy + ScalePicture(6, percent)));
+    m_images = std::move(images);
     return true;
 }
 

@@ -41,4 +41,8 @@ protected:
     SIZE m_sizeButton{23, 22};
     SIZE m_sizeImage{16, 15};
     UniqueBitmap m_bitmap;
+    UniqueImageList m_images;  // the pictures when they are not the 100 % set first loaded
+
+private:
+    bool SetScaledImages(HBITMAP bitmap, SIZE imageSize, int percent);
 };

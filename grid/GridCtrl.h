@@ -254,6 +254,9 @@ public:
     bool GetHorzScrollStopsAtLastColumn() const { return m_bHorzScrollStopsAtLastColumn; }
     int GetWheelRows() const { return m_nWheelRows; }
     int GetCellMargin() const { return m_nCellMargin; }
+    // Pixels either side of a header divider that grab it for sizing (3 by default).
+    void SetSizingHitRange(int pixels) { m_nSizingHitRange = pixels > 0 ? pixels : 1; }
+    int GetSizingHitRange() const { return m_nSizingHitRange; }
     int GetDefaultRowHeight() const { return m_nDefRowHeight; }
     int GetDefaultColumnWidth() const { return m_nDefColumnWidth; }
     const LOGFONTA& GetDefaultFont() const { return *m_pFontSpec; }

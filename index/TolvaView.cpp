@@ -1,5 +1,6 @@
 #include "index/TolvaView.h"
 #include "framework/DataExchange.h"
+#include "framework/Dpi.h"
 #include "framework/Frame.h"
 #include "framework/MessageBox.h"
 #include "index/EntryEdit.h"
@@ -70,6 +71,7 @@ bool CTolvaView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
              v.OnContextMenu(reinterpret_cast<HWND>(wp), POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
              return 0;
          }},
+        {kMsgDpiChangedAfterParent, [](CTolvaView& v, WPARAM, LPARAM) -> LRESULT { v.OnDpiChanged(); return 0; }},
     };
     return DispatchMessageTable(*this, kMessages, message, wParam, lParam, result) ||
            CFormView::OnMessage(message, wParam, lParam, result);
@@ -141,9 +143,7 @@ void CTolvaView::FillGrid() {
     ApplyEditingRights();
     WatchScenarioFolder();
 
-    if (!m_imageList)
-        m_imageList.Reset(ImageList_LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_STATUS_IMAGES), 16, 1,
-                                               RGB(255, 255, 255), IMAGE_BITMAP, LR_CREATEDIBSECTION));
+    if (!m_imageList) MakeStatusImages();
     m_grid.SetImageList(m_imageList.Get());
 
     m_grid.SetFixedColumnCount(1);

@@ -62,6 +62,12 @@ public:
     void FitColumnsToRoom();
 
     CSlotCellNamer m_cellNamer{*this};  // before the grid, which reads it until it is gone
+    // Measures everything again for the DPI the view's window now has: the grid's font and rows,
+    // the status images, the divider grab range and the form's margins.
+    void OnDpiChanged();
+    // The DPI the view was last measured for.
+    UINT MeasuredDpi() const { return m_nDpi; }
+
     CGridCtrl m_grid;
     UniqueImageList m_imageList;
     std::string m_strScenarioDir;
@@ -112,6 +118,18 @@ private:
     bool m_bEditStepOpen = false;  // cell edits join the last undo step until this is cleared
     UniqueChangeNotification m_folderWatch;
     std::string m_strWatchedDir;
+    // The status image list for the measured DPI, given to the grid before the old one goes.
+    void MakeStatusImages();
+    UINT m_nDpi = 0;
+    UniqueFont m_dpiFont;  // the grid's font remade for a DPI the window moved to
+    // The sizes as first measured, which every later DPI is scaled from (so that moving back and
+    // forth between screens gives the same sizes again, with no rounding creeping in).
+    struct FirstMeasure {
+        UINT dpi = 0;
+        RECT margins{};
+        LOGFONTA font{};
+        bool hasFont = false;
+    } m_firstMeasure;
     RECT m_gridMargins{};  // from the form template: left, top, right and bottom
     bool m_bMarginsKnown = false;
     // The text a cell showed when the grid announced a change to it.

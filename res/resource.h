@@ -38,3 +38,14 @@
 #define ID_PREVIEW_PAGE_TEXT 0x8017
 // view: the status bar's unsaved-changes indicator
 #define ID_INDICATOR_MODIFIED 0x8030
+// High DPI: the status images and the About box legend drawn for 150 % and 200 %.
+#define IDB_STATUS_IMAGES_150 160
+#define IDB_STATUS_IMAGES_200 161
+#define IDB_LEGEND_OK_150 162
+#define IDB_LEGEND_MISSING_150 163
+#define IDB_LEGEND_DUPLICATE_150 164
+#define IDB_LEGEND_INVALID_150 165
+#define IDB_LEGEND_OK_200 166
+#define IDB_LEGEND_MISSING_200 167
+#define IDB_LEGEND_DUPLICATE_200 168
+#define IDB_LEGEND_INVALID_200 169

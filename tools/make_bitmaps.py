@@ -39,6 +39,42 @@ def mark_pixels(status, background):
     return rows
 
 
+# Larger sets of the status marks for screens at 150 % and 200 %: the same disc, its centre and
+# radii scaled with the image, so that it is drawn anew at each size rather than stretched.
+SCALED_MARK_SIZES = (24, 32)
+
+
+def scaled_mark_pixels(status, background, size):
+    """size x size rows of the mark drawn at that size; size 16 gives mark_pixels exactly."""
+    k = size / 16
+    centre = (size - 1) / 2
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            d2 = (x - centre) ** 2 + (y - centre) ** 2
+            if status is None or d2 > (6.5 * k) ** 2:
+                row.append(background)
+            elif d2 > (5.0 * k) ** 2:
+                row.append(MARKS[status][1])
+            else:
+                row.append(MARKS[status][0])
+        rows.append(row)
+    return rows
+
+
+def write_scaled_marks(out):
+    """status_<size>.bmp and legend_<status>_<size>.bmp for every larger size."""
+    for size in SCALED_MARK_SIZES:
+        strip = [[] for _ in range(size)]
+        for status in (None, "ok", "missing", "duplicate", "invalid"):
+            for y, row in enumerate(scaled_mark_pixels(status, WHITE, size)):
+                strip[y] += row
+        write_bmp(out / f"status_{size}.bmp", strip)
+        for status in ("ok", "missing", "duplicate", "invalid"):
+            write_bmp(out / f"legend_{status}_{size}.bmp", scaled_mark_pixels(status, GREY, size))
+
+
 def write_bmp(path, rows):
     """24-bit bottom-up BMP."""
     height, width = len(rows), len(rows[0])
@@ -55,38 +91,63 @@ def write_bmp(path, rows):
     Path(path).write_bytes(header + info + pixels)
 
 
-def write_icon(path):
-    """A 32 x 32 icon: a blue tile with a yellow index grid, 24-bit with an opaque mask."""
-    size = 32
+# The icon's sizes: 32 pixels, and 48 and 64 for screens at 150 % and 200 %.
+ICON_SIZES = (32, 48, 64)
+
+
+def icon_rows(size):
+    """A blue tile with a yellow index grid; border, lines and their thickness in proportion to
+    the 32-pixel drawing. Each pixel is (colour, transparent); the border lines run on under the
+    transparent margin, where the mask hides them."""
+    k = size / 32
+    lo, hi = round(2 * k), size - 1 - round(2 * k)
+    t = max(1, round(k))
+    lines_y = [round(v * k) for v in (9, 16, 23)]
+    line_x = round(10 * k)
     rows = []
     for y in range(size):
         row = []
         for x in range(size):
-            edge = x in (2, 29) or y in (2, 29)
-            inside = 2 <= x <= 29 and 2 <= y <= 29
-            line = inside and (y in (9, 16, 23) or x == 10)
+            inside = lo <= x <= hi and lo <= y <= hi
+            edge = lo <= x < lo + t or hi - t < x <= hi or lo <= y < lo + t or hi - t < y <= hi
+            line = inside and (any(v <= y < v + t for v in lines_y) or line_x <= x < line_x + t)
             if edge or line:
-                row.append((252, 252, 84))
+                colour = (252, 252, 84)
             elif inside:
-                row.append((0, 0, 168))
+                colour = (0, 0, 168)
             else:
-                row.append((0, 0, 0))
+                colour = (0, 0, 0)
+            row.append((colour, not inside))
         rows.append(row)
-    xor = bytearray()
-    for row in reversed(rows):
-        for r, g, b in row:
-            xor += bytes((b, g, r))
-    mask = bytearray()
-    for y in reversed(range(size)):
-        bits = 0
-        for x in range(size):
-            transparent = not (2 <= x <= 29 and 2 <= y <= 29)
-            bits = (bits << 1) | (1 if transparent else 0)
-        mask += bits.to_bytes(4, "big")
-    info = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 24, 0, len(xor) + len(mask), 0, 0, 0, 0)
-    image = info + xor + mask
-    header = struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", size, size, 0, 0, 1, 24, len(image), 22)
-    Path(path).write_bytes(header + image)
+    return rows
+
+
+def write_icon(path):
+    """The icon at every size of ICON_SIZES, 24-bit with a mask."""
+    images = []
+    for size in ICON_SIZES:
+        rows = icon_rows(size)
+        xor = bytearray()
+        for row in reversed(rows):
+            for (r, g, b), _ in row:
+                xor += bytes((b, g, r))
+        mask = bytearray()
+        mask_stride = ((size + 31) // 32) * 4
+        for row in reversed(rows):
+            bits = 0
+            for _, transparent in row:
+                bits = (bits << 1) | (1 if transparent else 0)
+            bits <<= mask_stride * 8 - size
+            mask += bits.to_bytes(mask_stride, "big")
+        info = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 24, 0, len(xor) + len(mask), 0, 0, 0, 0)
+        images.append((size, info + xor + mask))
+    header = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    directory = bytearray()
+    for size, image in images:
+        directory += struct.pack("<BBBBHHII", size, size, 0, 0, 1, 24, len(image), offset)
+        offset += len(image)
+    Path(path).write_bytes(header + directory + b"".join(image for _, image in images))
 
 
 def write_indexed_bmp(path, rows, palette, bits):
@@ -307,6 +368,7 @@ def main(out):
     write_bmp(out / "status.bmp", strip)
     for status in ("ok", "missing", "duplicate", "invalid"):
         write_bmp(out / f"legend_{status}.bmp", mark_pixels(status, GREY))
+    write_scaled_marks(out)
     write_icon(out / "tolva.ico")
     write_indexed_bmp(out / "toolbar.bmp", toolbar_strip(), TB_PALETTE, 8)
     rows, palette = coolbar_background()
