@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #ifndef TOLVA_VERSION
-#define TOLVA_VERSION "1.01"
+#define TOLVA_VERSION "unknown"
 #endif
 
 namespace {

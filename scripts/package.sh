@@ -81,12 +81,12 @@ package() {
     local targets=(tolva)
     local known_targets
     known_targets="$(cmake --build "$obj" --target help)"
-    if grep -qw 'tolva-cli' <<<"$known_targets"; then targets+=(tolva-cli); fi
+    if grep -qw 'tolva_cli' <<<"$known_targets"; then targets+=(tolva_cli); fi
     cmake --build "$obj" -j "$(nproc)" --target "${targets[@]}"
     "$src/scripts/check-binary.sh" --source "$src" "$obj"
 
     cp "$obj/app/tolva.exe" "$stage/"
-    if [[ " ${targets[*]} " == *" tolva-cli "* ]]; then
+    if [[ " ${targets[*]} " == *" tolva_cli "* ]]; then
         find "$obj" -name tolva-cli.exe -not -path '*/CMakeFiles/*' -exec cp {} "$stage/" \;
     fi
     pandoc --standalone --self-contained --shift-heading-level-by=-1 \
