@@ -6,10 +6,17 @@ ScenarioFacts ReadScenario(IFileSystem& fs, const std::string& path) {
     std::unique_ptr<IReadFile> file = fs.OpenRead(path);
     if (!file) return facts;
     facts.opened = true;
+    ScenarioFields fields;
+    if (!ScanScenarioFile(std::move(file), fields)) return facts;
+    facts.slot = fields.SlotNumber();
+    facts.name = std::move(fields.name);
+    facts.winner = std::move(fields.winner);
+    return facts;
+}
+
+bool ScanScenarioFile(std::unique_ptr<IReadFile> file, ScenarioFields& fields) {
     uint64_t length = 0;
-    if (!file->Size(length)) return facts;
-    // A piece at a time, each checked while still in the cache; a file that ends early reads as
-    // if the rest were zeros, one that grew only to the length it had.
+    if (!file || !file->Size(length)) return false;
     CScenarioScan scan(length);
     size_t room = 0;
     while (unsigned char* space = scan.Space(room)) {
@@ -18,9 +25,6 @@ ScenarioFacts ReadScenario(IFileSystem& fs, const std::string& path) {
         scan.Took(read);
     }
     file.reset();
-    ScenarioFields fields = scan.Finish();
-    facts.slot = fields.SlotNumber();
-    facts.name = std::move(fields.name);
-    facts.winner = std::move(fields.winner);
-    return facts;
+    fields = scan.Finish();
+    return true;
 }

@@ -3,6 +3,7 @@
 // winner (the same answers CScenarioFile gives on Windows).
 #include "index/FileSystem.h"
 #include "index/ScenarioImage.h"
+#include "index/ScenarioScan.h"
 #include <string>
 
 struct ScenarioFacts {
@@ -13,3 +14,8 @@ struct ScenarioFacts {
 };
 
 ScenarioFacts ReadScenario(IFileSystem& fs, const std::string& path);
+
+// Reads an open scenario file a piece at a time, each piece checked while still in the cache, and
+// closes it. A file that ends early reads as if the rest were zeros, one that grew only to the
+// length it had. False when its length cannot be had (nothing is read then).
+bool ScanScenarioFile(std::unique_ptr<IReadFile> file, ScenarioFields& fields);
