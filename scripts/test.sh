@@ -6,8 +6,22 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${TOLVA_BUILD_DIR:-$root/build}"
+seconds="${TOLVA_FUZZ_SECONDS:-30}"
+export TOLVA_TEST_LANES="${TOLVA_TEST_LANES:-3}"
+started=$SECONDS
+step() { echo "== $1 ($((SECONDS - started)) s)"; }
+
 "$root/scripts/setup.sh"
+
+# Steps that do not depend on each other overlap: creating the Wine prefix (the first time only)
+# while the program builds, the native builds while the Wine tests mostly wait on windows.
+step "build"
+mkdir -p "$build"
+prefix_log="$build/wineprefix.log"
+(build="$build" TOLVA_TEST_LANES=1 && source "$root/scripts/wine-env.sh" && wine_env_stop) >"$prefix_log" 2>&1 &
+prefix_job=$!
 TOLVA_BUILD_DIR="$build" "$root/scripts/build.sh"
+wait "$prefix_job" || { cat "$prefix_log" >&2; exit 1; }
 
 # A small disk for the test that saves onto a full one (mounting needs root; else it skips).
 small_disk=""
@@ -18,17 +32,37 @@ if [ "$(id -u)" -eq 0 ] && [ -z "${TOLVA_SMALL_DISK:-}" ]; then
         export TOLVA_SMALL_DISK="$small_disk"
     fi
 fi
-export TOLVA_TEST_LANES="${TOLVA_TEST_LANES:-3}"
-source "$root/scripts/wine-env.sh"
+native_jobs=()
 stop_test_env() {
+    local job
+    for job in "${native_jobs[@]}"; do kill "$job" 2>/dev/null || true; done
+    native_jobs=()
     wine_env_stop
     if [ -n "$small_disk" ]; then umount "$small_disk" 2>/dev/null || true; fi
     small_disk=""
 }
 trap stop_test_env EXIT
+step "Wine tests in $TOLVA_TEST_LANES lanes"
+source "$root/scripts/wine-env.sh"
+
+# Native builds, started beside ctest; the steps after it find them done. A failure here shows
+# again, with its messages, when that step builds.
+native_log="$build/native-builds.log"
+: >"$native_log"
+if [ "$seconds" -ne 0 ]; then
+    (cmake -S "$root/fuzz" -B "$build/fuzz" -DCMAKE_CXX_COMPILER=clang++ && cmake --build "$build/fuzz" -j 1) \
+        >>"$native_log" 2>&1 &
+    native_jobs+=($!)
+fi
+
 ctest --test-dir "$build" --output-on-failure --timeout 300 -j "$TOLVA_TEST_LANES" \
       --resource-spec-file "$build/lanes/lanes.json" "$@"
+for job in "${native_jobs[@]}"; do wait "$job" || true; done
+native_jobs=()
 stop_test_env
 trap - EXIT
-seconds="${TOLVA_FUZZ_SECONDS:-30}"
-[ "$seconds" -eq 0 ] || TOLVA_BUILD_DIR="$build" "$root/scripts/fuzz.sh" "$seconds"
+if [ "$seconds" -ne 0 ]; then
+    step "fuzzing"
+    TOLVA_BUILD_DIR="$build" "$root/scripts/fuzz.sh" "$seconds"
+fi
+step "done"
