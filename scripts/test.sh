@@ -18,7 +18,7 @@ step() { echo "== $1 ($((SECONDS - started)) s)"; }
 step "build"
 mkdir -p "$build"
 prefix_log="$build/wineprefix.log"
-(build="$build" TOLVA_TEST_LANES=1 && source "$root/scripts/wine-env.sh" && wine_env_stop) >"$prefix_log" 2>&1 &
+(build="$build" TOLVA_TEST_LANES=1 TOLVA_WINE_PRINTER=0 && source "$root/scripts/wine-env.sh" && wine_env_stop) >"$prefix_log" 2>&1 &
 prefix_job=$!
 TOLVA_BUILD_DIR="$build" "$root/scripts/build.sh"
 wait "$prefix_job" || { cat "$prefix_log" >&2; exit 1; }

@@ -7,6 +7,7 @@
 # script exports (build/wineprefix on the first display); lane N > 0 gets a display of its own and
 # build/wineprefix-N. Each lane is written to build/lanes/N.env, and build/lanes/lanes.json describes
 # them to ctest (--resource-spec-file); tests/run_in_lane.sh enters the lane ctest hands a test.
+# TOLVA_WINE_PRINTER=0 leaves the printer alone (for making the prefix only).
 : "${build:?build folder not set}"
 export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 WINE_ENV_LANES="${TOLVA_TEST_LANES:-1}"
@@ -100,7 +101,7 @@ wine_env_stop() {
     CUPSD_PID=""
 }
 
-start_printer
+[ "${TOLVA_WINE_PRINTER:-1}" = 0 ] || start_printer
 if [ -n "${TOLVA_USE_DISPLAY:-}" ] && [ -n "${DISPLAY:-}" ]; then
     :
 else
