@@ -1,4 +1,5 @@
 #include "tests/e2e/TolvaProcess.h"
+#include "tests/support/TestSupport.h"
 #include <vector>
 
 namespace {
@@ -51,6 +52,7 @@ bool TolvaProcess::Start(const std::string& arguments) {
     buffer.push_back('\0');
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
+    testing_support::ParkPointer();  // not over the new window, where it would show a prompt
     return CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &m_info) != 0;
 }
 
