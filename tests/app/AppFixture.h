@@ -14,7 +14,10 @@
 
 class AppFixture : public ::testing::Test {
 protected:
-    void SetUp() override { NewApp(); }
+    void SetUp() override {
+        testing_support::ParkPointer();
+        NewApp();
+    }
     // A fresh application object, as the program makes it at start.
     void NewApp() {
         m_app = std::make_unique<CTolvaApp>();

@@ -1,4 +1,5 @@
 #include "tests/e2e/TolvaProcess.h"
+#include "tests/support/TestSupport.h"
 #include <vector>
 
 namespace {
@@ -57,6 +58,7 @@ bool TolvaProcess::StartFrom(const std::string& exePath, const std::string& work
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     const char* folder = workingFolder.empty() ? nullptr : workingFolder.c_str();
+    testing_support::ParkPointer();  // not over the new window, where it would show a prompt
     return CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, folder, &startup, &m_info) != 0;
 }
 

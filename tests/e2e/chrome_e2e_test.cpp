@@ -91,9 +91,12 @@ TEST_F(ChromeEndToEndTest, RebarBandsAndStatusBarShowUnderTheTitle) {
 
 TEST_F(ChromeEndToEndTest, AboutBoxExplainsTheStatusImages) {
     PostMessageA(Main(), WM_COMMAND, 0xE140, 0);
+    // The box exists, hidden, while its controls are still being made; it shows once they all are.
     HWND about = nullptr;
-    for (int i = 0; i < 200 && !about; ++i, Sleep(25)) about = FindWindowA(nullptr, "About Tolva");
+    for (int i = 0; i < 200 && !(about && IsWindowVisible(about)); ++i, Sleep(25))
+        about = FindWindowA(nullptr, "About Tolva");
     ASSERT_NE(about, nullptr);
+    ASSERT_TRUE(IsWindowVisible(about));
     std::vector<std::string> texts;
     for (HWND c = GetWindow(about, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
         char cls[32] = {};

@@ -19,6 +19,9 @@ void RegisterHostClass() {
 
 CHostWindow::CHostWindow(int width, int height) {
     RegisterHostClass();
+    // Tests drive the grid with messages of their own; an earlier test's column sizing confines the
+    // real pointer to its grid and so can leave it on a divider where this window appears.
+    testing_support::ParkPointer();
     RECT rc{0, 0, width, height};
     CreateEx(WS_EX_TOPMOST, kHostClass, "grid host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, rc, nullptr, 0);
 }

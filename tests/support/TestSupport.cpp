@@ -108,6 +108,10 @@ void PumpMessages() {
     }
 }
 
+void ParkPointer() {
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+}
+
 void PressKeys(WORD modifier, WORD key) {
     std::vector<INPUT> inputs;
     auto add = [&inputs](WORD vk, bool up) {

@@ -54,6 +54,10 @@ void PutClipboardText(const std::string& text);
 // Dispatches the messages waiting in this thread's queue.
 void PumpMessages();
 
+// Moves the real pointer to the screen's bottom-right corner, off the windows tests make: one
+// left where a new window appears (on a divider, a toolbar button) adds real moves and prompts.
+void ParkPointer();
+
 // Presses a key chord with real input in the foreground window (modifier may be 0).
 void PressKeys(WORD modifier, WORD key);
 
