@@ -38,3 +38,5 @@
 #define ID_PREVIEW_PAGE_TEXT 0x8017
 // view: the status bar's unsaved-changes indicator
 #define ID_INDICATOR_MODIFIED 0x8030
+// Export: the view's rows as a CSV file
+#define ID_FILE_EXPORT 0x8040
