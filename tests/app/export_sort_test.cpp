@@ -6,6 +6,7 @@
 #include "tests/app/AppFixture.h"
 #include "tests/app/UserInput.h"
 #include "tests/support/TestFiles.h"
+#include <commctrl.h>
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -230,6 +231,30 @@ TEST_F(ExportSortTest, ExportWritesTheRowsInTheOrderShown) {
     }
     EXPECT_TRUE(hostileSeen);
     EXPECT_FALSE(Doc()->IsModified());
+}
+
+TEST_F(ExportSortTest, ExportIsInTheFileMenuAfterPrintSetupWithItsPrompt) {
+    StartHostile();
+    HMENU file = GetSubMenu(MainFrame().GetMenuBar().GetBarMenu(), 0);
+    SendMessageA(Frame(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
+    int printSetup = -1, exportAt = -1;
+    for (int i = 0; i < GetMenuItemCount(file); ++i) {
+        if (GetMenuItemID(file, i) == ID_FILE_PRINT_SETUP) printSetup = i;
+        if (GetMenuItemID(file, i) == ID_FILE_EXPORT) exportAt = i;
+    }
+    ASSERT_GE(printSetup, 0);
+    ASSERT_EQ(printSetup + 2, exportAt);  // after Print Setup's separator
+    char text[100] = {};
+    GetMenuStringA(file, exportAt, text, sizeof text, MF_BYPOSITION);
+    EXPECT_STREQ("&Export...\tCtrl+E", text);
+    EXPECT_FALSE(GetMenuState(file, ID_FILE_EXPORT, MF_BYCOMMAND) & MF_GRAYED);
+    HWND status = FindWindowExA(Frame(), nullptr, STATUSCLASSNAMEA, nullptr);
+    ASSERT_NE(nullptr, status);
+    SendMessageA(Frame(), WM_MENUSELECT, MAKEWPARAM(ID_FILE_EXPORT, MF_STRING), reinterpret_cast<LPARAM>(file));
+    char prompt[256] = {};
+    SendMessageA(status, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(prompt));
+    EXPECT_STREQ("Save the rows as shown to a CSV file for spreadsheets", prompt);
+    SendMessageA(Frame(), WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
 }
 
 TEST_F(ExportSortTest, ExportThatCannotWriteSaysSoAndLeavesTheFile) {
