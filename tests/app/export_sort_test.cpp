@@ -2,6 +2,8 @@
 // read back by a reader of the test's own, every column's order checked, and an edit made while
 // sorted saved to the same bytes as the same edit unsorted.
 #include "index/Cp1252.h"
+#include "index/GameLocation.h"
+#include "index/Win32FileSystem.h"
 #include "index/StatusTexts.h"
 #include "tests/app/AppFixture.h"
 #include "tests/app/UserInput.h"
@@ -104,10 +106,12 @@ protected:
         for (int row = 1; row < Grid().GetRowCount(); ++row) keys.push_back(View()->RowKey(row));
         return keys;
     }
-    // The keys in the index's own order, as the view first showed them.
+    // The keys in the index's own order, as a fill of the document now makes them.
     std::vector<uint32_t> OwnOrder() {
+        Win32FileSystem fs;
         std::vector<uint32_t> keys;
-        for (const IndexRow& row : m_ownOrder) keys.push_back(row.key);
+        for (const IndexRow& row : BuildIndexRows(fs, ScenarioDirectoryOf(IndexPath()), Doc()->CopyEntries()))
+            keys.push_back(row.key);
         return keys;
     }
     int OwnPlace(uint32_t key) {
@@ -155,13 +159,11 @@ protected:
         EXPECT_EQ(own, keys);  // every row still there, once
     }
 
-    std::vector<IndexRow> m_ownOrder;
 };
 
 TEST_F(ExportSortTest, EveryHeadingSortsAndSlotGoesBackToTheIndexOrder) {
     StartHostile();
-    m_ownOrder = View()->ShownRows();
-    ASSERT_GT(m_ownOrder.size(), 10u);
+    ASSERT_GT(OwnOrder().size(), 10u);
     EXPECT_EQ(-1, Grid().GetSortMarkColumn());
     struct Step {
         int click;
@@ -194,7 +196,6 @@ TEST_F(ExportSortTest, EveryHeadingSortsAndSlotGoesBackToTheIndexOrder) {
 
 TEST_F(ExportSortTest, ExportWritesTheRowsInTheOrderShown) {
     StartHostile();
-    m_ownOrder = View()->ShownRows();
     ClickHeading(1);
     ClickHeading(1);  // Name, descending: an order of its own
     ASSERT_EQ(1, Grid().GetSortMarkColumn());
@@ -295,7 +296,6 @@ TEST_F(ExportSortTest, CommandsWhileSortedSaveTheSameBytes) {
             NewApp();
         }
         StartHostile();
-        m_ownOrder = View()->ShownRows();
         if (sorted) {
             ClickHeading(3);
             ClickHeading(3);  // Value, descending
@@ -311,6 +311,21 @@ TEST_F(ExportSortTest, CommandsWhileSortedSaveTheSameBytes) {
         SendMessageA(Frame(), WM_COMMAND, ID_TOOLS_REPAIR_INDEX, 0);  // empties slot 2 (gone)
         SendMessageA(Frame(), WM_COMMAND, ID_EDIT_UNDO, 0);           // and puts it back
         SendMessageA(Frame(), WM_COMMAND, ID_TOOLS_REPAIR_INDEX, 0);
+        // The file that claims slot 2 goes into it, and slot 5 is cleared: each found by its row.
+        int newRow = -1;
+        for (int r = 1; r < grid.GetRowCount(); ++r)
+            if (grid.GetItemText(r, 4) == "new, x & y.sc4") newRow = r;
+        ASSERT_GT(newRow, 0);
+        grid.ClearSelection();
+        grid.SelectSpan(newRow, 0, newRow, 4);
+        SendMessageA(Frame(), WM_COMMAND, ID_TOOLS_ADD_TO_INDEX, 0);
+        EXPECT_EQ("new, x & y.sc4", Doc()->GetEntry(2)->m_strFile);
+        grid.ClearSelection();
+        grid.SelectSpan(View()->SlotRow(5), 0, View()->SlotRow(5), 4);
+        m_boxes.SetAnswer(IDYES);  // clear it: yes
+        SendMessageA(Frame(), WM_COMMAND, ID_TOOLS_CLEAR_SLOT, 0);
+        m_boxes.SetAnswer(IDNO);
+        EXPECT_EQ("", Doc()->GetEntry(5)->m_strFile);
         SendMessageA(Frame(), WM_COMMAND, ID_VIEW_REFRESH, 0);
         if (sorted) {
             // A refill keeps the order chosen.
