@@ -6,11 +6,10 @@
 #include <commdlg.h>
 #include <vector>
 
-bool PromptForFileName(const CSingleDocTemplate& tmpl, bool open, const std::string& initialName, std::string& chosen,
-                       const std::string& initialFolder) {
-    const std::string filterName = tmpl.GetDocString(CSingleDocTemplate::filterName);
-    const std::string extension = tmpl.GetDocString(CSingleDocTemplate::filterExt);  // ".idx"
+namespace {
 
+bool PromptWithFilter(const std::string& filterName, const std::string& extension, bool open,
+                      const std::string& initialName, std::string& chosen, const std::string& initialFolder) {
     // "Name\0*.idx\0All Files (*.*)\0*.*\0\0"
     std::string filter;
     if (!filterName.empty() && !extension.empty()) filter += filterName + '\0' + "*" + extension + '\0';
@@ -41,6 +40,20 @@ bool PromptForFileName(const CSingleDocTemplate& tmpl, bool open, const std::str
         chosen = file.data();
         if (open || ConfirmOverwrite(chosen)) return true;
     }
+}
+
+}  // namespace
+
+bool PromptForFileName(const CSingleDocTemplate& tmpl, bool open, const std::string& initialName, std::string& chosen,
+                       const std::string& initialFolder) {
+    return PromptWithFilter(tmpl.GetDocString(CSingleDocTemplate::filterName),
+                            tmpl.GetDocString(CSingleDocTemplate::filterExt),  // ".idx"
+                            open, initialName, chosen, initialFolder);
+}
+
+bool PromptForSaveName(const std::string& filterName, const std::string& extension, const std::string& initialName,
+                       const std::string& initialFolder, std::string& chosen) {
+    return PromptWithFilter(filterName, extension, false, initialName, chosen, initialFolder);
 }
 
 bool ConfirmOverwrite(const std::string& path) {

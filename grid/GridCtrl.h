@@ -207,6 +207,15 @@ public:
     bool IsSelectionEnabled() const { return m_bSelectEnabled; }
     void SetSortOnHeaderClick(bool on) { m_bHeaderClickSorts = on; }
     bool GetSortOnHeaderClick() const { return m_bHeaderClickSorts; }
+    // In list mode a header press tells the owner (GVN_COLUMNCLICK) so that it can sort by its own
+    // rules; off by default.
+    void SetHeaderClickNotifies(bool on) { m_bHeaderClickNotifies = on; }
+    bool GetHeaderClickNotifies() const { return m_bHeaderClickNotifies; }
+    // A small triangle in the last header row's cell of col shows the order (pointing up when
+    // ascending); col -1, the default, draws none. Never printed, never part of the text.
+    void SetSortMark(int col, bool ascending);
+    int GetSortMarkColumn() const { return m_nSortMarkColumn; }
+    bool GetSortMarkAscending() const { return m_bSortMarkAscending; }
     void SetTabNavigates(bool on) { m_bTabKeyHandled = on; }
     bool GetTabNavigates() const { return m_bTabKeyHandled; }
     void SetOffscreenPaint(bool on) { m_bOffscreenPaint = on; }
@@ -324,6 +333,7 @@ public:
 
     virtual void OnDraw(HDC dc);
     virtual bool PaintHeaderCell(HDC dc, int row, int col, RECT rect);
+    void DrawSortMark(HDC dc, const RECT& rect);
     virtual bool PaintCell(HDC dc, int row, int col, RECT rect);
     void EraseBackground(HDC dc);
 
@@ -483,6 +493,9 @@ private:
     bool m_bRedrawEnabled = true;
     bool m_bSelectEnabled = true;
     bool m_bHeaderClickSorts = true;
+    bool m_bHeaderClickNotifies = false;
+    int m_nSortMarkColumn = -1;
+    bool m_bSortMarkAscending = true;
     bool m_bTabKeyHandled = true;
     bool m_bOffscreenPaint = true;
     bool m_bTitleTipsEnabled = true;

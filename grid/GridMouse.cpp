@@ -116,7 +116,8 @@ void CGridCtrl::OnHeaderRowClick(const CCellPos& cell) {
     if (!IsValidPos(cell)) return;
     // In list mode a header press selects nothing; it sorts by its column when that is on.
     if (m_bRowListMode) {
-        if (m_bHeaderClickSorts) SortByHeaderClick(cell.col);
+        if (m_bHeaderClickNotifies) NotifyOwner(cell.row, cell.col, GVN_COLUMNCLICK);
+        else if (m_bHeaderClickSorts) SortByHeaderClick(cell.col);
         return;
     }
     m_nMouseMode = cell.col < m_nFixedColumnCount ? MouseSelectAll : MouseSelectColumns;
@@ -305,6 +306,10 @@ void CGridCtrl::OnLButtonDblClk(UINT flags, POINT pt) {
         if (column) FitColumnToText(pt.x - origin.x <= r ? cell.col - 1 : cell.col);
         else FitRowToText(pt.y - origin.y <= r ? cell.row - 1 : cell.row);
         Invalidate();
+    } else if (const CCellPos cell = HitTestCell(pt, true);
+               m_bRowListMode && m_bHeaderClickNotifies && IsValidPos(cell) && cell.row < m_nFixedRowCount) {
+        // A quick second press on a heading is a second press, not an edit.
+        NotifyOwner(cell.row, cell.col, GVN_COLUMNCLICK);
     } else if (m_nMouseMode == MouseIdle) {
         if (IsValidPos(m_ClickDownCell) && !IsHeaderCell(m_ClickDownCell.row, m_ClickDownCell.col)) {
             BeginCellEdit(m_FocusCell.row, m_FocusCell.col, VK_LBUTTON);

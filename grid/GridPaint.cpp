@@ -203,6 +203,7 @@ bool CGridCtrl::PaintHeaderCell(HDC dc, int row, int col, RECT rect) {
     }
     InflateRect(&rect, -1, -1);
     DrawCellContent(dc, item, rect);
+    if (col == m_nSortMarkColumn && row == m_nFixedRowCount - 1 && !printing) DrawSortMark(dc, rect);
     return true;
 }
 

@@ -105,5 +105,6 @@ enum : int {
     GVN_FOCUSCHANGED = -101,   // LVN_ITEMCHANGED: the focus has arrived at (row, col)
     GVN_BEGINLABELEDIT = -105, // LVN_BEGINLABELEDIT: the cell's text is about to change
     GVN_ENDLABELEDIT = -106,   // LVN_ENDLABELEDIT: the cell's text has changed
+    GVN_COLUMNCLICK = -108,    // LVN_COLUMNCLICK: a header cell of column col was pressed
     GVN_BEGINDRAG = -109,      // LVN_BEGINDRAG
 };

@@ -7,6 +7,7 @@ set(TOLVA_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/IndexOperations.cpp
     ${CMAKE_CURRENT_LIST_DIR}/IndexRows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RowExport.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RowOrder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScenarioCodec.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScenarioFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ScenarioImage.cpp

@@ -53,6 +53,7 @@ bool CTolvaView::OnCmdMsg(UINT id, CCmdUI* pUI) {
         {ID_EDIT_UNDO, &CTolvaView::OnEditUndo, &CTolvaView::OnUpdateEditUndo},
         {ID_VIEW_REFRESH, &CTolvaView::OnViewRefresh, nullptr},
         {ID_EDIT_CELL, &CTolvaView::OnEditCell, &CTolvaView::OnUpdateEditCell},
+        {ID_FILE_EXPORT, &CTolvaView::OnFileExport, nullptr},
     };
     return DispatchCommand(*this, kCommands, id, pUI) || CFormView::OnCmdMsg(id, pUI);
 }
@@ -151,12 +152,14 @@ void CTolvaView::FillGrid() {
     FitColumns();
     m_grid.SetEditingEnabled(true);
     m_grid.SetSortOnHeaderClick(false);
+    m_grid.SetHeaderClickNotifies(true);
     m_grid.SetTabNavigates(false);
     m_grid.SetRowSelectMode(true);
     m_grid.SetSingleRowSelect(false);
     m_grid.ClearSelection();
     m_grid.SetSelectionEnabled(true);
     m_grid.ClearSelection();
+    ApplySort();
 }
 
 // The grid keeps only what the index can keep and shows texts as they are stored.
@@ -304,6 +307,7 @@ bool CTolvaView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
         const int code = static_cast<int>(notify->hdr.code);
         if (code == GVN_BEGINLABELEDIT) OnBeginCellEdit(notify->row, notify->col);
         if (code == GVN_ENDLABELEDIT) OnEndCellEdit(notify->row, notify->col);
+        if (code == GVN_COLUMNCLICK) OnHeadingClick(notify->col);
     }
     return CFormView::OnNotify(wParam, lParam, result);
 }

@@ -6,6 +6,7 @@
 #include "grid/GridCtrl.h"
 #include "index/SlotCellNamer.h"
 #include "index/IndexRows.h"
+#include "index/RowOrder.h"
 #include <string>
 #include <vector>
 
@@ -39,6 +40,16 @@ public:
     void OnUpdateEditCell(CCmdUI& ui);
     // The row's context menu, at the pointer or, from the keyboard (-1, -1), at the focus cell.
     void OnContextMenu(HWND window, POINT screen);
+    // File > Export: the rows as shown, in the order shown, to a CSV file (ViewExport.cpp).
+    void OnFileExport();
+    // The rows as the grid shows them now, top to bottom, with the texts of their cells.
+    std::vector<IndexRow> ShownRows();
+    // A click on a column's heading (ViewSort.cpp): sorts by that column, or reverses the order
+    // when it is sorted by it already. Slot goes back to the index's own order, and from there to
+    // the status (most severe first) and its reverse.
+    void OnHeadingClick(int col);
+    RowSortColumn GetSortColumn() const { return m_sortColumn; }
+    bool GetSortAscending() const { return m_sortAscending; }
     // The grid row of a slot (0 .. 127), or -1.
     int SlotRow(int slot) const;
     // The slot whose own row this is, or -1 (headers and unindexed rows).
@@ -78,6 +89,8 @@ protected:
 
 private:
     void FillGrid();
+    // Puts the grid's rows in the chosen order and shows it in the heading; the focus row stays.
+    void ApplySort();
     void Refill();
     // Scenario files added, removed or changed in the folder refresh the view by themselves.
     void WatchScenarioFolder();
@@ -139,4 +152,6 @@ private:
         std::string text;
     };
     ShownText m_shownBeforeEdit;
+    RowSortColumn m_sortColumn = RowSortColumn::Slot;  // Slot ascending: the index's own order
+    bool m_sortAscending = true;
 };

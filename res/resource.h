@@ -49,3 +49,5 @@
 #define IDB_LEGEND_MISSING_200 167
 #define IDB_LEGEND_DUPLICATE_200 168
 #define IDB_LEGEND_INVALID_200 169
+// Export: the view's rows as a CSV file
+#define ID_FILE_EXPORT 0x8040
