@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(wine wine32:i386 wine64 g++-mingw-w64-i686 g++ xvfb xauth fonts-wine imagemagick cmake googletest xdotool
-          cups printer-driver-cups-pdf libcups2:i386 poppler-utils clang libclang-rt-14-dev pandoc python3)
+          cups printer-driver-cups-pdf libcups2:i386 poppler-utils clang libclang-rt-14-dev pandoc python3 ccache)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -13,6 +13,7 @@ started=$SECONDS
 step() { echo "== $1 ($((SECONDS - started)) s)"; }
 
 "$root/scripts/setup.sh"
+source "$root/scripts/compiler-cache.sh"  # the native and fuzz builds too
 
 # Steps that do not depend on each other overlap: creating the Wine prefix (the first time only)
 # while the program builds, the native builds while the Wine tests mostly wait on windows.
