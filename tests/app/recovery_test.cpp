@@ -60,6 +60,10 @@ std::set<std::string> JournalFolderFiles() {
     return names;
 }
 
+void ClearJournalFolder() {
+    for (const std::string& name : JournalFolderFiles()) DeleteFileA((CRecoveryFile::Folder() + "\\" + name).c_str());
+}
+
 }  // namespace
 
 // The document alone: each test's first document stands for a run that ended without closing
@@ -67,15 +71,15 @@ std::set<std::string> JournalFolderFiles() {
 class RecoveryTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Journals other tests or programs of this prefix left behind would be counted here.
+        ClearJournalFolder();
         std::string error;
         ASSERT_TRUE(gamegen::WriteGame(m_dir.Path(), TwoSlotGame(), error)) << error;
         m_original = ReadFileBytes(IndexPath());
         m_doc = std::make_unique<CTolvaDoc>();
         ASSERT_TRUE(m_doc->OnOpenDocument(IndexPath().c_str()));
     }
-    void TearDown() override {
-        for (const std::string& name : JournalFolderFiles()) DeleteFileA((CRecoveryFile::Folder() + "\\" + name).c_str());
-    }
+    void TearDown() override { ClearJournalFolder(); }
     std::string IndexPath() const { return m_dir.Path() + "\\Scenarios\\sc.idx"; }
     std::string JournalPath() const { return CRecoveryFile::PathFor(FullPathName(IndexPath())); }
 
