@@ -116,13 +116,13 @@ void CPrintPreviewWnd::CreateButtons() {
     const int buttonHeight = tm.tmHeight + 10;
     m_barHeight = buttonHeight + 2 * kButtonGap;
     int x = kButtonGap;
-    for (const ButtonSpec& spec : kButtons) {
+    for (const ButtonSpec& item : kButtons) {
         SIZE extent{};
-        GetTextExtentPoint32A(dc, spec.text, lstrlenA(spec.text), &extent);
+        GetTextExtentPoint32A(dc, item.text, lstrlenA(item.text), &extent);
         const int width = std::max<int>(extent.cx + 16, 60);
-        HWND button = CreateWindowExA(0, "BUTTON", spec.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, x,
+        HWND button = CreateWindowExA(0, "BUTTON", item.text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, x,
                                       kButtonGap, width, buttonHeight, m_hWnd,
-                                      reinterpret_cast<HMENU>(static_cast<UINT_PTR>(spec.id)), nullptr, nullptr);
+                                      reinterpret_cast<HMENU>(static_cast<UINT_PTR>(item.id)), nullptr, nullptr);
         ::SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         x += width + kButtonGap;
     }

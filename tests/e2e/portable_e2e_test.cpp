@@ -52,11 +52,11 @@ bool WaitForFile(const std::string& path) {
 
 TEST(PortableEndToEndTest, RunsFromAFolderOfItsOwnAndWritesNothingThere) {
     testing_support::TempDir game;
-    gamegen::GameSpec spec;
-    spec.slots = {{0, "dune.sc4", "Dune Drift", "Ann Hale", 52000}, {1, "lost.sc4", "Lost Lagoon", "Bo Ek", 100}};
-    spec.scenarios = {{"dune.sc4", 0, "Dune Drift", "Ann Hale"}};
+    gamegen::GameSpec contents;
+    contents.slots = {{0, "dune.sc4", "Dune Drift", "Ann Hale", 52000}, {1, "lost.sc4", "Lost Lagoon", "Bo Ek", 100}};
+    contents.scenarios = {{"dune.sc4", 0, "Dune Drift", "Ann Hale"}};
     std::string error;
-    ASSERT_TRUE(gamegen::WriteGame(game.Path(), spec, error)) << error;
+    ASSERT_TRUE(gamegen::WriteGame(game.Path(), contents, error)) << error;
     GameKeyOverride key(GameKeyOverride::WithPath, game.Path());
     const std::string index = game.Path() + "\\Scenarios\\sc.idx";
 
