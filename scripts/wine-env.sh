@@ -6,7 +6,7 @@
 # in different lanes cannot see each other's windows, input, clipboard or profile. Lane 0 is what this
 # script exports (build/wineprefix on the first display); lane N > 0 gets a display of its own and
 # build/wineprefix-N. Each lane is written to build/lanes/N.env, and build/lanes/lanes.json describes
-# them to ctest (--resource-spec-file); tests/run_in_lane.sh enters the lane ctest hands a test.
+# them to ctest as its resources; tests/run_in_lane.sh enters the lane ctest hands a test.
 # TOLVA_WINE_PRINTER=0 leaves the printer alone (for making the prefix only).
 : "${build:?build folder not set}"
 export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="

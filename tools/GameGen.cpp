@@ -91,6 +91,17 @@ void AddTexture(std::vector<unsigned char>& image, size_t count, uint32_t seed) 
     }
 }
 
+ScenarioFileSpec Scenario(const std::string& file, unsigned char slot, const std::string& name,
+                          const std::string& winner, bool good) {
+    ScenarioFileSpec scenario;
+    scenario.file = file;
+    scenario.slot = slot;
+    scenario.name = name;
+    scenario.winner = winner;
+    scenario.rightChecksum = good;
+    return scenario;
+}
+
 std::vector<unsigned char> BuildScenarioImage(const ScenarioFileSpec& scenario) {
     std::vector<unsigned char> image(kScenarioImageSize, 0);
     if (scenario.textureBytes) AddTexture(image, scenario.textureBytes, scenario.textureSeed);

@@ -43,6 +43,10 @@ struct GameSpec {
 IndexBlock BuildIndexBlock(const GameSpec& game);
 
 // The full scenario image (kScenarioImageSize bytes) of one scenario file.
+// A scenario file with the texts given and no map data; good: its checksum is right.
+ScenarioFileSpec Scenario(const std::string& file, unsigned char slot, const std::string& name,
+                          const std::string& winner = "", bool good = true);
+
 std::vector<unsigned char> BuildScenarioImage(const ScenarioFileSpec& scenario);
 
 // Fills `count` bytes of the image with terrain-like data: stretches of equal bytes

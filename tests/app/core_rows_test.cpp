@@ -10,17 +10,6 @@
 
 namespace {
 
-gamegen::ScenarioFileSpec Scenario(const std::string& file, unsigned char slot, const std::string& name,
-                                   const std::string& winner = "", bool good = true) {
-    gamegen::ScenarioFileSpec s;
-    s.file = file;
-    s.slot = slot;
-    s.name = name;
-    s.winner = winner;
-    s.rightChecksum = good;
-    return s;
-}
-
 // Every status, texts of the code page's upper half, and files no slot names of every kind.
 gamegen::GameSpec HostileGame() {
     gamegen::GameSpec game;
@@ -30,10 +19,10 @@ gamegen::GameSpec HostileGame() {
                   {3, "bad.sc4", "Bad", "Cy", -15},
                   {4, "", "Nameless", "Di", 70},
                   {5, "Other.SC4", "Other", "Ed", 0}};
-    game.scenarios = {Scenario("ok.sc4", 0, "Caf\xE9"),     Scenario("moved.sc4", 7, "Moved"),
-                      Scenario("bad.sc4", 3, "Bad", "", false), Scenario("other.sc4", 5, "Other", "Dorvan Plisk"),
-                      Scenario("new.sc4", 9, "New \xA0\xFF"),    Scenario("worse.sc4", 40, "Worse", "", false),
-                      Scenario("far.sc4", 200, "Far"),          Scenario("\xC0\xE9.sc4", 0, "\xC0\xE9")};
+    game.scenarios = {gamegen::Scenario("ok.sc4", 0, "Caf\xE9"),     gamegen::Scenario("moved.sc4", 7, "Moved"),
+                      gamegen::Scenario("bad.sc4", 3, "Bad", "", false), gamegen::Scenario("other.sc4", 5, "Other", "Dorvan Plisk"),
+                      gamegen::Scenario("new.sc4", 9, "New \xA0\xFF"),    gamegen::Scenario("worse.sc4", 40, "Worse", "", false),
+                      gamegen::Scenario("far.sc4", 200, "Far"),          gamegen::Scenario("\xC0\xE9.sc4", 0, "\xC0\xE9")};
     return game;
 }
 
@@ -68,7 +57,7 @@ TEST_F(CoreRowsTest, NoMadeUpSlotNumbersAndNoFolders) {
     AddOddFiles(m_dir.Path() + "\\Scenarios");
     // A scenario file another program holds without sharing cannot be opened at all.
     ASSERT_TRUE(gamegen::WriteBinaryFile(ScenarioPath("locked.sc4"), gamegen::CodeScenarioFile(
-                                             gamegen::BuildScenarioImage(Scenario("locked.sc4", 3, "Held")), true)));
+                                             gamegen::BuildScenarioImage(gamegen::Scenario("locked.sc4", 3, "Held")), true)));
     const UniqueFile held = testing_support::OpenExclusively(ScenarioPath("locked.sc4"));
     ASSERT_TRUE(held);
     ASSERT_TRUE(Start());

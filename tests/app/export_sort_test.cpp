@@ -15,16 +15,6 @@
 
 namespace {
 
-gamegen::ScenarioFileSpec Scenario(const std::string& file, unsigned char slot, const std::string& name,
-                                   bool good = true) {
-    gamegen::ScenarioFileSpec s;
-    s.file = file;
-    s.slot = slot;
-    s.name = name;
-    s.rightChecksum = good;
-    return s;
-}
-
 // Texts with every character a CSV writer must take care of, equal keys in different letter
 // case, empty cells, and every status.
 gamegen::GameSpec HostileGame() {
@@ -36,10 +26,10 @@ gamegen::GameSpec HostileGame() {
                   {4, "bad.sc4", "Bad \x80\x9F\xA0\xFF", "\xC9mile", -50},
                   {5, "d.sc4", "caf\xE9", "", NO_VALUE},
                   {6, "moved.sc4", "Moved", "Bo", 70}};
-    game.scenarios = {Scenario("b.sc4", 0, "beta, \"the\" & co"), Scenario("A.sc4", 1, "Alpha"),
-                      Scenario("c.sc4", 3, "ALPHA"),               Scenario("bad.sc4", 4, "Bad", false),
-                      Scenario("d.sc4", 5, "caf\xE9"),              Scenario("moved.sc4", 9, "Moved"),
-                      Scenario("new, x & y.sc4", 2, "New, \"x\""),   Scenario("\xC0\xFF.sc4", 6, "\xC0\xFF &")};
+    game.scenarios = {gamegen::Scenario("b.sc4", 0, "beta, \"the\" & co"), gamegen::Scenario("A.sc4", 1, "Alpha"),
+                      gamegen::Scenario("c.sc4", 3, "ALPHA"),               gamegen::Scenario("bad.sc4", 4, "Bad", "", false),
+                      gamegen::Scenario("d.sc4", 5, "caf\xE9"),              gamegen::Scenario("moved.sc4", 9, "Moved"),
+                      gamegen::Scenario("new, x & y.sc4", 2, "New, \"x\""),   gamegen::Scenario("\xC0\xFF.sc4", 6, "\xC0\xFF &")};
     return game;
 }
 

@@ -19,27 +19,18 @@ gamegen::GameSpec EveryStatusGame() {
         {5, "five.sc4", "A & B", "", 70},               // claims slot 9
         {6, "bad.sc4", "Broken Bluffs", "Ed Fry", 10},  // checksum mismatch
     };
-    auto scenario = [](const char* file, unsigned char slot, const char* name, const char* winner, bool good = true) {
-        gamegen::ScenarioFileSpec s;
-        s.file = file;
-        s.slot = slot;
-        s.name = name;
-        s.winner = winner;
-        s.rightChecksum = good;
-        return s;
-    };
     game.scenarios = {
-        scenario("zero.sc4", 0, "Zero Bay", "Ann Hale", false),
-        scenario("own.sc4", 3, "Own Park", "Dorvan Plisk"),
-        scenario("other.sc4", 4, "Other Park", "dorvan plisk"),
-        scenario("five.sc4", 9, "Five Falls", "Fay"),
-        scenario("bad.sc4", 6, "Broken Bluffs", "Ed Fry", false),
-        scenario("u7a.sc4", 7, "Seven & Up", "Gil"),
-        scenario("u7b.sc4", 7, "Seven Again", "Hal"),
-        scenario("u0.sc4", 0, "Nought Cove", "Ida"),
-        scenario("u127.sc4", 127, "Last Light", "Jo"),
-        scenario("u200.sc4", 200, "Far Reach", "Kim"),
-        scenario("ubad.sc4", 50, "Bent Fifty", "Lu", false),
+        gamegen::Scenario("zero.sc4", 0, "Zero Bay", "Ann Hale", false),
+        gamegen::Scenario("own.sc4", 3, "Own Park", "Dorvan Plisk"),
+        gamegen::Scenario("other.sc4", 4, "Other Park", "dorvan plisk"),
+        gamegen::Scenario("five.sc4", 9, "Five Falls", "Fay"),
+        gamegen::Scenario("bad.sc4", 6, "Broken Bluffs", "Ed Fry", false),
+        gamegen::Scenario("u7a.sc4", 7, "Seven & Up", "Gil"),
+        gamegen::Scenario("u7b.sc4", 7, "Seven Again", "Hal"),
+        gamegen::Scenario("u0.sc4", 0, "Nought Cove", "Ida"),
+        gamegen::Scenario("u127.sc4", 127, "Last Light", "Jo"),
+        gamegen::Scenario("u200.sc4", 200, "Far Reach", "Kim"),
+        gamegen::Scenario("ubad.sc4", 50, "Bent Fifty", "Lu", false),
     };
     return game;
 }

@@ -4,15 +4,7 @@
 # the pages hold every slot's name, winner and file exactly once.
 set -euo pipefail
 job_exe="$1"
-outdir="${TOLVA_PDF_DIR:-$HOME/PDF}"
-if ! lpstat -d 2>/dev/null | grep -q 'PDF'; then
-    echo "no CUPS-PDF printer set up" >&2
-    exit 1
-fi
-mkdir -p "$outdir"
-marker=$(mktemp)
-trap 'rm -f "$marker"' EXIT
-sleep 1
+source "$(dirname "$0")/../support/pdf_job.sh"
 
 out=$(wine "$job_exe" </dev/null | tr -d '\r')
 echo "$out"
@@ -20,15 +12,7 @@ grep -qx 'printed' <<<"$out" || { echo "the print dialog was not answered" >&2; 
 pages=$(awk '/^preview pages / {print $3}' <<<"$out")
 [ -n "$pages" ] && [ "$pages" -gt 1 ] || { echo "the preview showed no pages" >&2; exit 1; }
 
-pdf=""
-for _ in $(seq 1 100); do
-    pdf=$(find "$outdir" -name 'Tolva*.pdf' -newer "$marker" 2>/dev/null | head -n 1)
-    if [ -n "$pdf" ] && pdfinfo "$pdf" >/dev/null 2>&1; then break; fi
-    pdf=""
-    sleep 0.2
-done
-[ -n "$pdf" ] || { echo "no PDF appeared in $outdir" >&2; exit 1; }
-echo "PDF: $pdf"
+wait_for_pdf
 
 actual=$(pdfinfo "$pdf" | awk '/^Pages:/ {print $2}')
 [ "$actual" -eq "$pages" ] || { echo "PDF has $actual pages, the preview $pages" >&2; exit 1; }

@@ -5,15 +5,7 @@
 set -euo pipefail
 job_exe="$1"
 rows=300
-outdir="${TOLVA_PDF_DIR:-$HOME/PDF}"
-if ! lpstat -d 2>/dev/null | grep -q 'PDF'; then
-    echo "no CUPS-PDF printer set up" >&2
-    exit 1
-fi
-mkdir -p "$outdir"
-marker=$(mktemp)
-trap 'rm -f "$marker"' EXIT
-sleep 1
+source "$(dirname "$0")/../support/pdf_job.sh"
 
 # Cancelling the dialog prints nothing.
 cancelled=$(wine "$job_exe" "$rows" cancel </dev/null | tr -d '\r')
@@ -28,15 +20,7 @@ pages=${result#pages }
 echo "grid computed $pages pages"
 [ "$pages" -gt 1 ]
 
-pdf=""
-for _ in $(seq 1 100); do
-    pdf=$(find "$outdir" -name 'Tolva*.pdf' -newer "$marker" 2>/dev/null | head -n 1)
-    if [ -n "$pdf" ] && pdfinfo "$pdf" >/dev/null 2>&1; then break; fi
-    pdf=""
-    sleep 0.2
-done
-[ -n "$pdf" ] || { echo "no PDF appeared in $outdir" >&2; exit 1; }
-echo "PDF: $pdf"
+wait_for_pdf
 
 actual=$(pdfinfo "$pdf" | awk '/^Pages:/ {print $2}')
 [ "$actual" -eq "$pages" ] || { echo "PDF has $actual pages, expected $pages" >&2; exit 1; }

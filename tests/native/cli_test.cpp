@@ -11,17 +11,6 @@
 
 namespace {
 
-gamegen::ScenarioFileSpec Scenario(const std::string& file, unsigned char slot, const std::string& name,
-                                   const std::string& winner = "", bool good = true) {
-    gamegen::ScenarioFileSpec s;
-    s.file = file;
-    s.slot = slot;
-    s.name = name;
-    s.winner = winner;
-    s.rightChecksum = good;
-    return s;
-}
-
 // Slot 0 OK with a hostile name, slot 1 missing, slot 2 claims another slot, slot 3 invalid;
 // unindexed: a valid file for slot 9, an invalid one, and one whose slot cannot be read.
 gamegen::GameSpec SmallGame() {
@@ -30,9 +19,9 @@ gamegen::GameSpec SmallGame() {
                   {1, "gone.sc4", "Gone", "", NO_VALUE},
                   {2, "moved.sc4", "Moved", "Bo", NO_VALUE},
                   {3, "bad.sc4", "Bad", "Cy", -15}};
-    game.scenarios = {Scenario("ok.sc4", 0, "Caf\xE9"), Scenario("moved.sc4", 7, "Moved"),
-                      Scenario("bad.sc4", 3, "Bad", "", false), Scenario("new.sc4", 9, "New\nLine"),
-                      Scenario("worse.sc4", 40, "Worse", "", false)};
+    game.scenarios = {gamegen::Scenario("ok.sc4", 0, "Caf\xE9"), gamegen::Scenario("moved.sc4", 7, "Moved"),
+                      gamegen::Scenario("bad.sc4", 3, "Bad", "", false), gamegen::Scenario("new.sc4", 9, "New\nLine"),
+                      gamegen::Scenario("worse.sc4", 40, "Worse", "", false)};
     return game;
 }
 
@@ -87,7 +76,7 @@ TEST_F(CliTest, CheckJsonListsEveryRowInTheViewsOrder) {
 TEST_F(CliTest, ExitStatusFollowsTheNamedSlotsOnly) {
     gamegen::GameSpec good;
     good.slots = {{5, "fine.sc4", "Fine", "", NO_VALUE}};
-    good.scenarios = {Scenario("fine.sc4", 5, "Fine"), Scenario("stray.sc4", 99, "Stray", "", false)};
+    good.scenarios = {gamegen::Scenario("fine.sc4", 5, "Fine"), gamegen::Scenario("stray.sc4", 99, "Stray", "", false)};
     NativeFolder other;
     std::string error;
     ASSERT_TRUE(gamegen::WriteGame(other.Path(), good, error));

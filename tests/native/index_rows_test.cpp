@@ -12,17 +12,6 @@
 
 namespace {
 
-gamegen::ScenarioFileSpec Scenario(const std::string& file, unsigned char slot, const std::string& name,
-                                   const std::string& winner = "", bool good = true) {
-    gamegen::ScenarioFileSpec s;
-    s.file = file;
-    s.slot = slot;
-    s.name = name;
-    s.winner = winner;
-    s.rightChecksum = good;
-    return s;
-}
-
 // Every status on a few slots, unindexed files around them, and the folder's odd entries.
 gamegen::GameSpec EveryStatusGame() {
     gamegen::GameSpec game;
@@ -37,21 +26,21 @@ gamegen::GameSpec EveryStatusGame() {
         {8, "CaseFile.sc4", "Case", "Fe", 20},                  // both CaseFile.sc4 and casefile.sc4 exist
     };
     game.scenarios = {
-        Scenario("zero.sc4", 0, "Zero Bay", "Ann Hale", false),
-        Scenario("own.sc4", 3, "Own Park", "Dorvan Plisk"),
-        Scenario("other.sc4", 4, "Other Park", "dorvan plisk"),
-        Scenario("five.sc4", 9, "Five Falls", "Fay"),
-        Scenario("bad.sc4", 6, "Broken Bluffs", "Ed Fry", false),
-        Scenario("CaseFile.sc4", 8, "Case", "Fe"),
-        Scenario("casefile.sc4", 8, "Case Too", "Gus"),
-        Scenario("u7b.sc4", 7, "Seven Again", "Hal"),
-        Scenario("U7A.SC4", 7, "Seven & Up", "Gil"),
-        Scenario("_u7.sc4", 7, "Under", "Ivo"),
-        Scenario("u0.sc4", 0, "Nought Cove", "Ida"),
-        Scenario("u127.sc4", 127, "Last Light", "Jo"),
-        Scenario("u200.sc4", 200, "Far Reach", "Kim"),
-        Scenario("ubad.sc4", 50, "Bent Fifty", "Lu", false),
-        Scenario("\xC5\xE9\xFF.sc4", 60, "\x81\x8D\x8F\x90\x9D \xA0\xFF", "", true),
+        gamegen::Scenario("zero.sc4", 0, "Zero Bay", "Ann Hale", false),
+        gamegen::Scenario("own.sc4", 3, "Own Park", "Dorvan Plisk"),
+        gamegen::Scenario("other.sc4", 4, "Other Park", "dorvan plisk"),
+        gamegen::Scenario("five.sc4", 9, "Five Falls", "Fay"),
+        gamegen::Scenario("bad.sc4", 6, "Broken Bluffs", "Ed Fry", false),
+        gamegen::Scenario("CaseFile.sc4", 8, "Case", "Fe"),
+        gamegen::Scenario("casefile.sc4", 8, "Case Too", "Gus"),
+        gamegen::Scenario("u7b.sc4", 7, "Seven Again", "Hal"),
+        gamegen::Scenario("U7A.SC4", 7, "Seven & Up", "Gil"),
+        gamegen::Scenario("_u7.sc4", 7, "Under", "Ivo"),
+        gamegen::Scenario("u0.sc4", 0, "Nought Cove", "Ida"),
+        gamegen::Scenario("u127.sc4", 127, "Last Light", "Jo"),
+        gamegen::Scenario("u200.sc4", 200, "Far Reach", "Kim"),
+        gamegen::Scenario("ubad.sc4", 50, "Bent Fifty", "Lu", false),
+        gamegen::Scenario("\xC5\xE9\xFF.sc4", 60, "\x81\x8D\x8F\x90\x9D \xA0\xFF", "", true),
     };
     return game;
 }
@@ -152,7 +141,7 @@ TEST_F(IndexRowsTest, EveryStatusInItsPlaceWithTheStoredTexts) {
 TEST_F(IndexRowsTest, AnEntryIsMatchedToTheListedNameOfItsLetterCaseFirst) {
     gamegen::GameSpec game;
     game.slots = {{1, "casefile.sc4", "Lower", "A", 10}, {2, "CASEFILE.SC4", "Upper", "B", 10}};
-    game.scenarios = {Scenario("CaseFile.sc4", 2, "Mixed"), Scenario("casefile.sc4", 1, "Lower")};
+    game.scenarios = {gamegen::Scenario("CaseFile.sc4", 2, "Mixed"), gamegen::Scenario("casefile.sc4", 1, "Lower")};
     MakeGame(game);
     const std::vector<IndexRow> rows = Rows();
     // Slot 1 takes its exact name; slot 2 the other one, so no file is left over or shown twice.
@@ -171,11 +160,11 @@ TEST_F(IndexRowsTest, OperationsAndTheirRefusals) {
     gamegen::GameSpec game;
     game.slots = {{0, "ok.sc4", "Fine", "Al", 10}, {1, "gone.sc4", "Gone", "", NO_VALUE}, {2, "", "Nameless", "", NO_VALUE},
                   {3, "taken.sc4", "Taken", "", NO_VALUE}};
-    game.scenarios = {Scenario("ok.sc4", 0, "Fine"),          Scenario("taken.sc4", 3, "Taken"),
-                      Scenario("fits.sc4", 9, "Fits"),        Scenario("fitstoo.sc4", 9, "Fits Too"),
-                      Scenario("TAKEN.SC4", 12, "Same Name"), Scenario("far.sc4", 130, "Far"),
-                      Scenario("broken.sc4", 11, "Broken", "", false),
-                      Scenario("averyverylongname.sc4", 20, "Long")};
+    game.scenarios = {gamegen::Scenario("ok.sc4", 0, "Fine"),          gamegen::Scenario("taken.sc4", 3, "Taken"),
+                      gamegen::Scenario("fits.sc4", 9, "Fits"),        gamegen::Scenario("fitstoo.sc4", 9, "Fits Too"),
+                      gamegen::Scenario("TAKEN.SC4", 12, "Same Name"), gamegen::Scenario("far.sc4", 130, "Far"),
+                      gamegen::Scenario("broken.sc4", 11, "Broken", "", false),
+                      gamegen::Scenario("averyverylongname.sc4", 20, "Long")};
     MakeGame(game);
     const std::vector<IndexRow> rows = Rows();
 
