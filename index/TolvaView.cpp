@@ -137,7 +137,7 @@ void CTolvaView::FillGrid() {
     Win32FileSystem fs;
     m_rows = BuildIndexRows(fs, m_strScenarioDir, doc ? doc->CopyEntries() : CTolvaDoc().CopyEntries());
     for (const IndexRow& shown : m_rows) {
-        const int row = m_grid.InsertRow(shown.SlotText().c_str());
+        const int row = InsertShownRow(shown.SlotText());
         SetDataCellLook(row);
         ShowRow(row, shown);
     }
@@ -195,6 +195,15 @@ void CTolvaView::SetDataCellLook(int row) {
         m_grid.SetItemFont(row, col, m_boldFont);
         m_grid.SetItemFormat(row, col, kFormats[col - 1]);
     }
+}
+
+// A row is as tall as the text of its heading; a file without a slot number has an empty Slot
+// cell, yet a row as tall as the others.
+int CTolvaView::InsertShownRow(const std::string& slotText) {
+    if (!slotText.empty()) return m_grid.InsertRow(slotText.c_str());
+    const int row = m_grid.InsertRow(" ");
+    m_grid.SetItemText(row, 0, "");
+    return row;
 }
 
 // Every row carries its key + 1 in the File cell's data word (the specified row data word is not

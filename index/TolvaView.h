@@ -109,6 +109,7 @@ private:
     void FitColumns();
     // Draws one of the core's rows into grid row `row`: texts, status image, name colour, data words.
     void ShowRow(int row, const IndexRow& shown);
+    int InsertShownRow(const std::string& slotText);
     void MarkRow(int row, uint32_t key);
     IndexRow* ShownRowOf(uint32_t key);  // what the last fill made of the row with this key
     int RowOfFile(const std::string& file);

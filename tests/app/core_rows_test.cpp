@@ -75,6 +75,8 @@ TEST_F(CoreRowsTest, NoMadeUpSlotNumbersAndNoFolders) {
         EXPECT_EQ(grid.GetItemImage(u.row, 0), STATUS_INVALID);
         EXPECT_EQ(static_cast<unsigned long>(grid.GetItemData(u.row, 0)), 0x1FFFFul);
         EXPECT_TRUE(View()->IsUnindexedRow(u.row));
+        // An empty Slot cell does not make the row any lower than the others.
+        EXPECT_EQ(grid.GetRowHeight(u.row), grid.GetRowHeight(1));
     }
     EXPECT_EQ(grid.GetItemText(last - 3, 0), "200");
     for (int row = 1; row <= last; ++row) {
