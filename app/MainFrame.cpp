@@ -99,6 +99,10 @@ bool CMainFrame::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
         result = 0;
         return true;
     }
+    if (message == LiveHandleCountMessage() && message != 0) {
+        result = LiveHandleCount::Get(wParam == 1 ? HandleKind::User : HandleKind::Gdi);
+        return true;
+    }
     if (message == WM_NCDESTROY) ForgetWindowDpi(m_hWnd);
     if (message == WM_DESTROY && m_bShown) {  // a frame that never showed has no place to keep
         if (CWinApp* app = CWinApp::Current()) SaveWindowPlacement(*app, m_hWnd);

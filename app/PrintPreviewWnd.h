@@ -13,6 +13,7 @@ class CGridCtrl;
 
 struct EnhMetaFileTraits {
     using Handle = HENHMETAFILE;
+    static constexpr HandleKind kKind = HandleKind::Gdi;
     static Handle Invalid() { return nullptr; }
     static void Close(Handle h) { DeleteEnhMetaFile(h); }
 };

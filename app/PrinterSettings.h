@@ -6,6 +6,7 @@
 
 struct DeviceContextTraits {
     using Handle = HDC;
+    static constexpr HandleKind kKind = HandleKind::Gdi;
     static Handle Invalid() { return nullptr; }
     static void Close(Handle h) { DeleteDC(h); }
 };
@@ -13,6 +14,7 @@ using UniqueDC = UniqueHandle<DeviceContextTraits>;
 
 struct GlobalMemoryTraits {
     using Handle = HGLOBAL;
+    static constexpr HandleKind kKind = HandleKind::Other;
     static Handle Invalid() { return nullptr; }
     static void Close(Handle h) { GlobalFree(h); }
 };

@@ -44,8 +44,14 @@ private:
 // A memory device context compatible with another one.
 class CMemoryDC : public CDCRef {
 public:
-    explicit CMemoryDC(HDC compatibleWith) : CDCRef(CreateCompatibleDC(compatibleWith)) {}
-    ~CMemoryDC() { if (m_hDC) DeleteDC(m_hDC); }
+    explicit CMemoryDC(HDC compatibleWith) : CDCRef(CreateCompatibleDC(compatibleWith)) {
+        if (m_hDC) LiveHandleCount::Add(HandleKind::Gdi, 1);
+    }
+    ~CMemoryDC() {
+        if (!m_hDC) return;
+        DeleteDC(m_hDC);
+        LiveHandleCount::Add(HandleKind::Gdi, -1);
+    }
     CMemoryDC(const CMemoryDC&) = delete;
     CMemoryDC& operator=(const CMemoryDC&) = delete;
 };

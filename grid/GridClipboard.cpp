@@ -84,7 +84,12 @@ CComRef<IDataObject> CGridCtrl::CreateSelectionDataSource() {
 
 void CGridCtrl::ClearSelectedCells() {
     if (!m_bEditEnabled) return;
-    for (const CCellPos& pos : m_SelectedCells.Cells()) {
+    // Row by row, left to right, as a paste writes: an owner whose cells depend on each other
+    // (a value that needs the text beside it) sees the same order every time.
+    std::vector<CCellPos> cells = m_SelectedCells.Cells();
+    std::sort(cells.begin(), cells.end(),
+              [](const CCellPos& a, const CCellPos& b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });
+    for (const CCellPos& pos : cells) {
         CGridCellData* cell = Cell(pos.row, pos.col);
         if (!cell || !CanEditCell(pos)) continue;
         const UINT kept = m_bKeepSelectionAfterPaste ? cell->state & (GIS_SELECTED | GIS_FOCUSED) : 0;
