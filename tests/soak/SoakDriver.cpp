@@ -115,7 +115,8 @@ bool Driver::Start(const std::string& indexPath, std::string& error) {
     }
     m_table.Reset(raw);
     Settle();
-    return true;
+    // A first click on a cell makes the window take the keyboard as a player's first click does.
+    return Click(1, 1, false, error);
 }
 
 bool Driver::Responsive(DWORD waitMs) const {
@@ -123,12 +124,10 @@ bool Driver::Responsive(DWORD waitMs) const {
     return SendMessageTimeoutA(m_frame, WM_NULL, 0, 0, SMTO_NORMAL, waitMs, &result) != 0;
 }
 
-// Input reaches the program through its queue: give it the time to take what was sent, and wait
-// while it is busy.
+// Input reaches the program through its queue, behind what it is doing now.
 void Driver::Settle() const {
     Responsive();
-    Sleep(12);
-    Responsive();
+    Sleep(5);
 }
 
 bool Driver::CellRect(int gridRow, int col, RECT& rect) const {
@@ -197,7 +196,18 @@ bool Driver::Click(int gridRow, int col, bool shift, std::string& error) {
     Send(inputs);
     m_lastClick = at;
     m_lastClickTime = GetTickCount();
-    Settle();
+    // The next scroll request would overtake the click in the queue: the copy makes sure it was taken.
+    if (CopySelection() == "<no copy>") {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        GetGUIThreadInfo(m_thread, &info);
+        char focus[64] = "", capture[64] = "";
+        GetClassNameA(info.hwndFocus, focus, sizeof focus);
+        GetClassNameA(info.hwndCapture, capture, sizeof capture);
+        error = "a click on row " + std::to_string(gridRow) + " column " + std::to_string(col) +
+                " selected nothing (focus " + focus + ", capture " + capture + ")";
+        return false;
+    }
     return true;
 }
 
@@ -210,18 +220,34 @@ bool Driver::EditorOpen() const {
     return lstrcmpiA(cls, "Edit") == 0 && GetParent(info.hwndFocus) == m_grid;
 }
 
-void Driver::Type(const std::string& text) {
+void Driver::Type(const std::string& text, const std::string& shown) {
     std::vector<INPUT> inputs;
     for (size_t i = 0; i < text.size(); ++i) {
         AddChar(inputs, text[i]);
         if (i == 0) {
             Send(inputs);
-            Settle();
-            for (int wait = 0; wait < 40 && !EditorOpen(); ++wait) Sleep(10);
+            for (int wait = 0; wait < 100 && !EditorOpen(); ++wait) Sleep(10);
         }
     }
     Send(inputs);
-    Settle();
+    if (!EditorOpen()) return;
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    for (int wait = 0; wait < 200 && GetGUIThreadInfo(m_thread, &info) && info.hwndFocus; ++wait) {
+        char typed[256] = {};
+        GetWindowTextA(info.hwndFocus, typed, sizeof typed);
+        if (shown == typed) break;
+        Sleep(10);
+    }
+}
+
+bool Driver::EndEdit() {
+    Key(VK_RETURN);
+    for (int wait = 0; wait < 200; ++wait) {
+        if (!EditorOpen()) return true;
+        Sleep(10);
+    }
+    return false;
 }
 
 void Driver::Key(WORD vk, WORD modifier) {
@@ -244,22 +270,53 @@ void Driver::Post(UINT message) const {
     Settle();
 }
 
-std::string Driver::ClipboardAfter(const std::string& marker, DWORD waitMs) {
-    std::string text = testing_support::ClipboardText();
-    for (DWORD waited = 0; (text == marker || text[0] == '<') && waited < waitMs; waited += 20) {
-        Sleep(20);
-        text = testing_support::ClipboardText();
+// The clipboard is seen to change by its text: a marker of our own goes there first, unless the
+// caller names the text it holds now (a paste may still be waiting to read it).
+std::string Driver::CopyWith(WORD key, bool all, const std::string* holding) {
+    static unsigned long copies = 0;
+    const std::string marker = holding ? *holding : "<before copy " + std::to_string(++copies) + ">";
+    if (!holding) testing_support::PutClipboardText(marker);
+    std::vector<INPUT> inputs;
+    if (all) {
+        AddKey(inputs, VK_CONTROL, false);
+        AddKey(inputs, 'A', false);
+        AddKey(inputs, 'A', true);
+        AddKey(inputs, VK_CONTROL, true);
     }
-    return text;
+    AddKey(inputs, VK_CONTROL, false);
+    AddKey(inputs, key, false);
+    AddKey(inputs, key, true);
+    AddKey(inputs, VK_CONTROL, true);
+    Send(inputs);
+    for (int wait = 0; wait < 300; ++wait) {
+        // Opening the clipboard to look would make the program's copy fail if it came just then:
+        // its owner tells, unopened, when the program has put something there.
+        if (GetClipboardOwner()) {
+            const std::string text = testing_support::ClipboardText();
+            // "<none>" or "<not open>": not rendered yet
+            if (text != marker && text[0] != '<') return m_lastCopy = text;
+        }
+        Sleep(10);
+    }
+    return m_lastCopy = "<no copy>";
 }
 
-std::string Driver::CopyAll() {
-    const std::string marker = "<nothing copied>";
-    testing_support::PutClipboardText(marker);
-    SendMessageA(m_grid, WM_VSCROLL, SB_ENDSCROLL, 0);  // a scroll request gives the grid the keyboard focus
-    SendMessageA(m_frame, WM_COMMAND, kSelectAll, 0);
-    SendMessageA(m_frame, WM_COMMAND, kCopy, 0);
-    return ClipboardAfter(marker, 1000);
+std::string Driver::CopySelection() {
+    return CopyWith('C', false, nullptr);
+}
+
+std::string Driver::Cut() {
+    return CopyWith('X', false, nullptr);
+}
+
+std::string Driver::CopyAll(const std::string* holding) {
+    // Ctrl+A selects the whole grid only where the grid has the keyboard: after a message box it
+    // may not. No press is waiting then, so the scroll request (which gives it the focus) cannot
+    // overtake one.
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (GetGUIThreadInfo(m_thread, &info) && info.hwndFocus != m_grid) SendMessageA(m_grid, WM_VSCROLL, SB_ENDSCROLL, 0);
+    return CopyWith('C', true, holding);
 }
 
 bool Driver::RowNames(std::vector<std::string>& names, std::string& error) {

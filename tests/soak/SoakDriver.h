@@ -32,18 +32,28 @@ public:
     // Presses on a data cell (grid row counted with the header as row 0), scrolled into view
     // first; with Shift held for shift.
     bool Click(int gridRow, int col, bool shift, std::string& error);
-    // Types text with real key presses, the first one on its own so that it opens the editor.
-    void Type(const std::string& text);
+    // Types text with real key presses, the first one on its own so that it opens the editor;
+    // with an editor open, waits until it shows `shown`.
+    void Type(const std::string& text, const std::string& shown);
+    // Return in an open editor, and the wait until it has closed.
+    bool EndEdit();
     void Key(WORD vk, WORD modifier = 0);
     // Whether an in-place editor has the keyboard focus.
     bool EditorOpen() const;
     void Command(UINT id) const;
     void Post(UINT message) const;
 
-    // Edit > Select All and Edit > Copy, as the clipboard then holds it.
-    std::string CopyAll();
-    // The clipboard's text once it is not `marker` any more (marker on timeout).
-    static std::string ClipboardAfter(const std::string& marker, DWORD waitMs = 3000);
+    // Ctrl+C, and the clipboard's text once the program has put it there ("<no copy>" when it
+    // does not). Keys reach the program in the order they were pressed, so once the copy has
+    // come, every press and click before it has been taken too.
+    std::string CopySelection();
+    // Ctrl+A and Ctrl+C: the whole grid as the clipboard then holds it. holding: the clipboard's
+    // text now, when a paste may still be waiting to read it (no marker may replace it then).
+    std::string CopyAll(const std::string* holding = nullptr);
+    // Ctrl+X: the cut cells' text as the clipboard then holds it.
+    std::string Cut();
+    // What the last copy or cut put on the clipboard (each click ends with a copy).
+    const std::string& LastCopy() const { return m_lastCopy; }
     // The screen reader's names of the grid's rows below the header.
     bool RowNames(std::vector<std::string>& names, std::string& error);
 
@@ -59,6 +69,7 @@ public:
 
 private:
     void Settle() const;
+    std::string CopyWith(WORD key, bool all, const std::string* holding);
     bool CellRect(int gridRow, int col, RECT& rect) const;
     TolvaProcess m_tolva;
     HWND m_frame = nullptr;
@@ -67,6 +78,7 @@ private:
     CComRef<IAccessible> m_table;
     POINT m_lastClick{-100, -100};
     DWORD m_lastClickTime = 0;
+    std::string m_lastCopy;
 };
 
 }  // namespace soak

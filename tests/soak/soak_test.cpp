@@ -20,7 +20,6 @@ namespace soak {
 namespace {
 
 const UINT kRepair = 0x8005, kAddToIndex = 0x8006, kClearSlot = 0x8007;
-const UINT kSelectAll = 0xE12A, kCopy = 0xE122;
 const int kSelectColumn = 4;
 
 unsigned long EnvNumber(const char* name, unsigned long fallback) {
@@ -42,6 +41,35 @@ std::string FirstDifference(const std::string& want, const std::string& got) {
         b = eb + 1;
         ++line;
     }
+}
+
+// Where two index files differ, slot by slot, for the failure message.
+std::string IndexDifference(const std::vector<unsigned char>& want, const std::vector<unsigned char>& got) {
+    IndexBlock a{}, b{};
+    if (LoadIndexBlock(a, want.data(), want.size()).status != IndexLoadStatus::Loaded ||
+        LoadIndexBlock(b, got.data(), got.size()).status != IndexLoadStatus::Loaded)
+        return "the saved file does not load (" + std::to_string(got.size()) + " bytes)";
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        const char* field = i < kNameOffset ? "file name" : i < kValueOffset ? "name" : i < kWinnerOffset ? "value"
+                          : i < kOpaqueOffset ? "winner" : "trailing bytes";
+        const size_t width = i < kNameOffset ? kFileNameWidth : i < kValueOffset ? kNameWidth : i < kWinnerOffset ? 4
+                           : i < kOpaqueOffset ? kWinnerWidth : kOpaqueWidth;
+        const size_t start = i < kNameOffset ? 0 : i < kValueOffset ? kNameOffset : i < kWinnerOffset ? kValueOffset
+                           : i < kOpaqueOffset ? kWinnerOffset : kOpaqueOffset;
+        const size_t slot = (i - start) / width, at = start + slot * width;
+        auto text = [&](const IndexBlock& block) {
+            std::string t;
+            for (size_t k = 0; k < width; ++k) {
+                const unsigned char c = block[at + k];
+                t += c >= 32 && c < 127 ? std::string(1, static_cast<char>(c)) : "\\x" + std::to_string(c);
+            }
+            return t;
+        };
+        return std::string(field) + " of slot " + std::to_string(slot) + ": model [" + text(a) + "], file [" +
+               text(b) + "]";
+    }
+    return "the blocks are equal but the coding differs";
 }
 
 class Soak {
@@ -90,7 +118,7 @@ public:
         if (!m_driver.Running()) return Fail("the program has ended");
         if (!m_driver.Responsive()) return Fail("the program does not answer");
         if (!CheckShown(m_log.back())) return false;
-        if (m_steps % 15 == 0 && !CheckRowNames()) return false;
+        if (m_steps % m_namesEvery == 0 && !CheckRowNames()) return false;
         if (m_steps % 25 == 0 && !SampleCounts()) return false;
         return true;
     }
@@ -209,9 +237,7 @@ private:
         if (!m_driver.Click(static_cast<int>(first) + 1, kSelectColumn, false, error)) return Fail(error);
         if (last != first && !m_driver.Click(static_cast<int>(last) + 1, kSelectColumn, true, error)) return Fail(error);
         if (!check) return true;
-        testing_support::PutClipboardText("<before copy>");
-        m_driver.Key('C', VK_CONTROL);
-        const std::string got = Driver::ClipboardAfter("<before copy>");
+        const std::string& got = m_driver.LastCopy();  // each click ends with a copy
         const std::string want = Model::CopyRows(rows, first, last);
         if (got != want) return Fail("the selection copies as [" + got + "], the model has [" + want + "]");
         return true;
@@ -254,13 +280,14 @@ private:
         Log("type [" + text + "] into " + (col == Column::Winner ? "Winner" : "Value") + " of row " +
             std::to_string(row + 1));
         if (!FocusCell(row, col)) return false;
-        m_driver.Type(text);
+        // The Winner editor takes no more than a save keeps.
+        m_driver.Type(text, col == Column::Winner ? text.substr(0, 31) : text);
         if (!rows[row].Editable()) {
             if (m_driver.EditorOpen()) return Fail("an editor opened on a read-only cell");
             return true;
         }
         if (!m_driver.EditorOpen()) return Fail("typing opened no editor");
-        m_driver.Key(VK_RETURN);
+        if (!m_driver.EndEdit()) return Fail("Return left the editor open");
         Model::Command command(*m_model);
         command.EndEdit(rows[row], col, text);
         return ExpectRefusals(command.refusals);
@@ -295,6 +322,8 @@ private:
         if (!FocusCell(row, col)) return false;
         testing_support::PutClipboardText(text);
         m_driver.Key('V', VK_CONTROL);
+        // The paste reads the clipboard when its turn comes: nothing may change it before then.
+        m_driver.CopyAll(&text);
         std::vector<std::string> refusals;
         m_model->Paste(rows, row, col, text, refusals);
         return ExpectRefusals(refusals);
@@ -306,9 +335,7 @@ private:
         const size_t last = std::min(rows.size() - 1, first + static_cast<size_t>(m_dice.Below(3)));
         Log("cut rows " + std::to_string(first + 1) + ".." + std::to_string(last + 1));
         if (!SelectRows(rows, first, last, false)) return false;
-        testing_support::PutClipboardText("<before cut>");
-        m_driver.Key('X', VK_CONTROL);
-        const std::string got = Driver::ClipboardAfter("<before cut>");
+        const std::string got = m_driver.Cut();
         const std::string want = Model::CopyRows(rows, first, last);
         if (got != want) return Fail("the cut rows reach the clipboard as [" + got + "], the model has [" + want + "]");
         m_model->Cut(rows, first, last);
@@ -426,18 +453,14 @@ private:
             if (got == want) break;
             Sleep(50);
         }
-        if (got != want)
-            return Fail("the saved index (" + std::to_string(got.size()) + " bytes) is not the model's (" +
-                        std::to_string(want.size()) + " bytes)");
+        if (got != want) return Fail("the saved index is not the model's: " + IndexDifference(want, got));
         m_savedBytes = got;
         // The save changes the folder, and a refill follows that shows the same rows; it leaves only
         // the focus row selected, which is how it is seen to have come.
-        m_driver.Command(kSelectAll);
+        m_driver.CopyAll();
         for (DWORD start = GetTickCount(); GetTickCount() - start < 5000;) {
-            testing_support::PutClipboardText("<before copy>");
-            m_driver.Command(kCopy);
-            const std::string text = Driver::ClipboardAfter("<before copy>", 1000);
-            if (std::count(text.begin(), text.end(), '\n') == 0) return true;
+            const std::string text = m_driver.CopySelection();
+            if (text != "<no copy>" && std::count(text.begin(), text.end(), '\n') == 0) return true;
             Sleep(50);
         }
         return Fail("no refill followed the save");
@@ -452,6 +475,8 @@ private:
     };
 
     unsigned long m_msShown = 0, m_msNames = 0;
+    // How often the row names (with the statuses) are compared: TOLVA_SOAK_NAMES_EVERY steps.
+    const unsigned long m_namesEvery = std::max(1ul, EnvNumber("TOLVA_SOAK_NAMES_EVERY", 15));
     Dice m_dice;
     std::string m_folder;
     std::unique_ptr<Model> m_model;
