@@ -274,3 +274,26 @@ TEST_F(MainFrameTest, RebarHeightChangeLaysTheFrameOutAgain) {
     EXPECT_LT(after.bottom - after.top, before.bottom - before.top);
     EXPECT_EQ(gap(), 0);
 }
+
+// Another process cannot read the program's GDI and USER counts where the platform does not tell
+// them: the frame answers what its handle owners hold, and the count follows an owner's life.
+TEST_F(MainFrameTest, TheFrameAnswersTheObjectsItsHandleOwnersHold) {
+    MakeGame(gamegen::DemoGame());
+    ASSERT_TRUE(Start());
+    auto count = [&](WPARAM kind) { return static_cast<long>(SendMessageA(Frame(), LiveHandleCountMessage(), kind, 0)); };
+    const long gdi = count(0), user = count(1);
+    EXPECT_GT(gdi, 0);  // fonts, bitmaps and image lists of the bars and the grid
+    {
+        UniqueFont font(CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Tahoma"));
+        ASSERT_TRUE(font);
+        UniqueMenu menu(CreatePopupMenu());
+        EXPECT_EQ(count(0), gdi + 1);
+        EXPECT_EQ(count(1), user + 1);
+        UniqueFont moved(std::move(font));  // a move hands the object on without counting it twice
+        EXPECT_EQ(count(0), gdi + 1);
+        DeleteObject(moved.Release());  // released: no longer the owner's
+        EXPECT_EQ(count(0), gdi);
+    }
+    EXPECT_EQ(count(0), gdi);
+    EXPECT_EQ(count(1), user);
+}

@@ -51,7 +51,7 @@ DiskScenario MakeScenario(Dice& dice) {
     const int kind = dice.Below(10);
     s.kind = kind < 7 ? DiskScenario::Good : kind < 9 ? DiskScenario::BadChecksum : DiskScenario::Unreadable;
     s.slotByte = dice.Chance(85) ? dice.Below(kSlots) : dice.Below(256);
-    s.name = dice.Text(63);
+    s.name = dice.Text(kScenarioNameChars);
     s.winner = dice.Chance(10) ? "Dorvan Plisk" : dice.Text(31);
     return s;
 }
@@ -87,7 +87,7 @@ Game MakeGame(Dice& dice) {
                         s.kind = DiskScenario::Good;
                         s.slotByte = slot;
                     }
-                    s.name = e.name.substr(0, 63);
+                    s.name = e.name.substr(0, kScenarioNameChars);
                     game.files[e.file] = s;
                     if (kind < 5) e.name.clear();  // a file but no name
                 }

@@ -15,6 +15,8 @@ namespace soak {
 
 constexpr int32_t kNoValue = INT32_MIN;
 constexpr int kSlots = 128;
+// A scenario file's name ends before its slot byte: it holds at most this many characters.
+constexpr size_t kScenarioNameChars = kScenarioSlotOffset - kScenarioNameOffset - 1;
 
 enum class Shown { Empty, Ok, Missing, OtherSlot, Invalid };
 
