@@ -130,52 +130,45 @@ void Driver::Settle() const {
     Sleep(5);
 }
 
+RECT Driver::GridRectOnScreen() const {
+    RECT client{};
+    GetClientRect(m_grid, &client);
+    MapWindowPoints(m_grid, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    return client;
+}
+
 bool Driver::CellRect(int gridRow, int col, RECT& rect) const {
     LONG left = 0, top = 0, width = 0, height = 0;
     if (m_table->accLocation(&left, &top, &width, &height, ChildId(CellId(gridRow, col))) != S_OK) return false;
-    RECT client{};
-    GetClientRect(m_grid, &client);
-    POINT origin{0, 0};
-    ClientToScreen(m_grid, &origin);
     rect = RECT{left, top, left + width, top + height};
     // Wholly inside the grid's window, so that the press lands on this cell and no other.
-    return width > 8 && height > 4 && left >= origin.x && top >= origin.y && left + width <= origin.x + client.right &&
-           top + height <= origin.y + client.bottom;
+    const RECT grid = GridRectOnScreen();
+    return width > 8 && height > 4 && rect.left >= grid.left && rect.top >= grid.top && rect.right <= grid.right &&
+           rect.bottom <= grid.bottom;
+}
+
+// Scrolls so that the row is a few rows below the top, or to the end when that is as far as it
+// goes: by lines from where it is now when it lies below, else from the top.
+bool Driver::ScrollIntoView(int gridRow, int col, RECT& rect, std::string& error) {
+    if (CellRect(gridRow, col, rect)) return true;
+    const RECT grid = GridRectOnScreen();
+    LONG left = 0, top = 0, width = 0, height = 0;
+    const bool below = m_table->accLocation(&left, &top, &width, &height, ChildId(CellId(gridRow, col))) == S_OK &&
+                       height > 0 && top >= grid.bottom - height;
+    const int lines = below ? (top - grid.top) / height - 4 : gridRow - 4;
+    if (!below) SendMessageA(m_grid, WM_VSCROLL, SB_TOP, 0);
+    for (int i = 0; i < lines; ++i) SendMessageA(m_grid, WM_VSCROLL, SB_LINEDOWN, 0);
+    if (!CellRect(gridRow, col, rect)) SendMessageA(m_grid, WM_VSCROLL, SB_BOTTOM, 0);
+    if (CellRect(gridRow, col, rect)) return true;
+    error = "row " + std::to_string(gridRow) + " cannot be scrolled into view (cell at " + std::to_string(rect.left) +
+            "," + std::to_string(rect.top) + ", grid " + std::to_string(grid.left) + "," + std::to_string(grid.top) +
+            " to " + std::to_string(grid.right) + "," + std::to_string(grid.bottom) + ")";
+    return false;
 }
 
 bool Driver::Click(int gridRow, int col, bool shift, std::string& error) {
     RECT rect{};
-    if (!CellRect(gridRow, col, rect)) {
-        // Scroll so that the row is a few rows below the top, or to the end when that is as far as
-        // it goes: by lines from where it is now when it lies below, else from the top.
-        LONG left = 0, top = 0, width = 0, height = 0;
-        RECT client{};
-        GetClientRect(m_grid, &client);
-        POINT origin{0, 0};
-        ClientToScreen(m_grid, &origin);
-        const bool below = m_table->accLocation(&left, &top, &width, &height, ChildId(CellId(gridRow, col))) == S_OK &&
-                           height > 0 && top >= origin.y + client.bottom - height;
-        const int lines = below ? (top - origin.y) / height - 4 : gridRow - 4;
-        if (!below) SendMessageA(m_grid, WM_VSCROLL, SB_TOP, 0);
-        for (int i = 0; i < lines; ++i) SendMessageA(m_grid, WM_VSCROLL, SB_LINEDOWN, 0);
-        if (!CellRect(gridRow, col, rect)) {
-            SendMessageA(m_grid, WM_VSCROLL, SB_BOTTOM, 0);
-            if (!CellRect(gridRow, col, rect)) {
-                LONG l = 0, t = 0, w = 0, h = 0;
-                const HRESULT hr = m_table->accLocation(&l, &t, &w, &h, ChildId(CellId(gridRow, col)));
-                RECT client{};
-                GetClientRect(m_grid, &client);
-                POINT origin{0, 0};
-                ClientToScreen(m_grid, &origin);
-                error = "row " + std::to_string(gridRow) + " cannot be scrolled into view (hr " + std::to_string(hr) +
-                        ", cell " + std::to_string(l) + "," + std::to_string(t) + " " + std::to_string(w) + "x" +
-                        std::to_string(h) + ", grid " + std::to_string(origin.x) + "," + std::to_string(origin.y) + " " +
-                        std::to_string(client.right) + "x" + std::to_string(client.bottom) + ")";
-                return false;
-            }
-        }
-        Settle();
-    }
+    if (!ScrollIntoView(gridRow, col, rect, error)) return false;
     // Somewhere inside the cell, never twice in the same place in a row: two presses there within
     // the double-click time would be a double-click.
     const int width = rect.right - rect.left;

@@ -70,7 +70,9 @@ public:
 private:
     void Settle() const;
     std::string CopyWith(WORD key, bool all, const std::string* holding);
+    RECT GridRectOnScreen() const;
     bool CellRect(int gridRow, int col, RECT& rect) const;
+    bool ScrollIntoView(int gridRow, int col, RECT& rect, std::string& error);
     TolvaProcess m_tolva;
     HWND m_frame = nullptr;
     HWND m_grid = nullptr;

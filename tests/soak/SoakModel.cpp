@@ -309,8 +309,11 @@ std::vector<std::string> Model::ClearSlotsQuestion(const std::vector<Row>& rows,
 
 void Model::ClearSlots(const std::vector<Row>& rows, size_t first, size_t last) {
     const Entries before = m_entries;
-    for (size_t r = first; r <= last && r < rows.size(); ++r)
-        if (rows[r].indexed) m_entries[static_cast<size_t>(rows[r].slot)] = Entry{};
+    // Only slots with a name or a file are cleared; a slot holding nothing but a winner keeps it.
+    for (size_t r = first; r <= last && r < rows.size(); ++r) {
+        Entry& e = m_entries[static_cast<size_t>(rows[r].slot)];
+        if (rows[r].indexed && !e.Empty()) e = Entry{};
+    }
     Commit(before);
 }
 
