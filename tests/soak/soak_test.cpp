@@ -43,6 +43,20 @@ std::string FirstDifference(const std::string& want, const std::string& got) {
     }
 }
 
+// A file's bytes, read without standing in the way of a save: a save refuses a target that
+// another program holds open without sharing it for writing and deleting.
+std::vector<unsigned char> ReadSharing(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    std::vector<unsigned char> bytes;
+    unsigned char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.insert(bytes.end(), buffer, buffer + read);
+    CloseHandle(file);
+    return bytes;
+}
+
 // Where two index files differ, slot by slot, for the failure message.
 std::string IndexDifference(const std::vector<unsigned char>& want, const std::vector<unsigned char>& got) {
     IndexBlock a{}, b{};
@@ -81,7 +95,6 @@ public:
         std::string error;
         if (!WriteGameFiles(m_folder, game, error)) return Fail(error);
         m_model = std::make_unique<Model>(game.block, game.entries, game.files);
-        m_savedBytes = testing_support::ReadFileBytes(IndexPath());
         if (!m_driver.Start(IndexPath(), error)) return Fail(error);
         return CheckShown("start");
     }
@@ -449,12 +462,11 @@ private:
         const std::vector<unsigned char> want = m_model->Save();
         std::vector<unsigned char> got;
         for (int i = 0; i < 100; ++i) {
-            got = testing_support::ReadFileBytes(IndexPath());
+            got = ReadSharing(IndexPath());
             if (got == want) break;
             Sleep(50);
         }
         if (got != want) return Fail("the saved index is not the model's: " + IndexDifference(want, got));
-        m_savedBytes = got;
         // The save changes the folder, and a refill follows that shows the same rows; it leaves only
         // the focus row selected, which is how it is seen to have come. One that came before the
         // whole grid was selected, or an index saved unchanged, shows nothing: after two seconds the
@@ -483,7 +495,6 @@ private:
     std::string m_folder;
     std::unique_ptr<Model> m_model;
     Driver m_driver;
-    std::vector<unsigned char> m_savedBytes;
     std::deque<std::string> m_log;
     std::map<std::string, int> m_kinds;
     std::string m_failure;
