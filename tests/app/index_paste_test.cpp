@@ -122,7 +122,10 @@ TEST_F(IndexPasteTest, CutEmptiesOnlyEditableCellsAndReachesTheDocument) {
     EXPECT_EQ(Grid().GetItemText(kRowSlot4, 2), "");
     EXPECT_EQ(Doc()->GetEntry(4)->m_strWinner, "");
     // Without a winner the index keeps no value: the Value cell shows none, whatever the entry holds.
+    // Cells are cut row by row, left to right, so the Winner goes first and the entry keeps its
+    // value, as when the Winner is emptied by hand (a Value cut first would have been taken as 0).
     EXPECT_EQ(Grid().GetItemText(kRowSlot4, 3), "");
+    EXPECT_EQ(Doc()->GetEntry(4)->m_nValue, 520);
     EXPECT_TRUE(Doc()->IsModified());
     EXPECT_EQ(Grid().GetItemText(kRowStranger, 1), "Stranger Shore");
     // Every cut cell keeps its highlight.
