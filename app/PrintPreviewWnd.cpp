@@ -17,13 +17,13 @@ constexpr int kLineStep = 20;     // one scroll-bar line
 constexpr int kButtonGap = 4;
 constexpr UINT kRebarId = 0xE800;  // the main window's rebar, with its menu bar and toolbar
 
-struct ButtonSpec {
+struct PreviewButton {
     UINT id;
     const char* text;
 };
 
 // Print, page moves, pages side by side, zoom, Close; the page text follows them.
-const ButtonSpec kButtons[] = {
+const PreviewButton kButtons[] = {
     {ID_PREVIEW_PRINT, "&Print..."},    {ID_PREVIEW_NEXT, "&Next Page"},   {ID_PREVIEW_PREV, "Pre&v Page"},
     {ID_PREVIEW_PAGES, "&Two Page"},    {ID_PREVIEW_ZOOM_IN, "Zoom &In"},  {ID_PREVIEW_ZOOM_OUT, "Zoom &Out"},
     {ID_PREVIEW_CLOSE, "&Close"},
@@ -116,7 +116,7 @@ void CPrintPreviewWnd::CreateButtons() {
     const int buttonHeight = tm.tmHeight + 10;
     m_barHeight = buttonHeight + 2 * kButtonGap;
     int x = kButtonGap;
-    for (const ButtonSpec& item : kButtons) {
+    for (const PreviewButton& item : kButtons) {
         SIZE extent{};
         GetTextExtentPoint32A(dc, item.text, lstrlenA(item.text), &extent);
         const int width = std::max<int>(extent.cx + 16, 60);

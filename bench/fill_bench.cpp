@@ -22,13 +22,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-gamegen::GameSpec BenchGame(int unindexed, size_t textureBytes) {
-    gamegen::GameSpec game;
+gamegen::GameLayout BenchGame(int unindexed, size_t textureBytes) {
+    gamegen::GameLayout game;
     for (int slot = 0; slot < 128; ++slot) {
         std::string file = "slot" + std::to_string(slot) + ".sc4";
         std::string name = "Park Number " + std::to_string(slot);
         game.slots.push_back({slot, file, name, "Winner " + std::to_string(slot), 1000 * slot});
-        gamegen::ScenarioFileSpec s;
+        gamegen::ScenarioFileLayout s;
         s.file = file;
         s.slot = static_cast<unsigned char>(slot);
         s.name = name;
@@ -38,7 +38,7 @@ gamegen::GameSpec BenchGame(int unindexed, size_t textureBytes) {
         game.scenarios.push_back(s);
     }
     for (int i = 0; i < unindexed; ++i) {
-        gamegen::ScenarioFileSpec s;
+        gamegen::ScenarioFileLayout s;
         s.file = "extra" + std::to_string(i) + ".sc4";
         s.slot = static_cast<unsigned char>(i % 256);
         s.name = "Extra Park " + std::to_string(i);
@@ -59,7 +59,7 @@ double PeakMegabytes() {
 
 // Reads every file the fill reads, without a grid: the way the fill reads them, or the way they
 // were read before, with the whole image expanded.
-double DecodeOnlySeconds(const std::string& scenarios, const gamegen::GameSpec& game, bool wholeImage = false) {
+double DecodeOnlySeconds(const std::string& scenarios, const gamegen::GameLayout& game, bool wholeImage = false) {
     auto start = Clock::now();
     for (const auto& s : game.scenarios) {
         const std::string path = scenarios + "\\" + s.file;
@@ -70,7 +70,7 @@ double DecodeOnlySeconds(const std::string& scenarios, const gamegen::GameSpec& 
 }
 
 // The mean size of the game's scenario files, in KB.
-size_t MeanFileKilobytes(const std::string& scenarios, const gamegen::GameSpec& game) {
+size_t MeanFileKilobytes(const std::string& scenarios, const gamegen::GameLayout& game) {
     uint64_t total = 0;
     for (const auto& s : game.scenarios) {
         WIN32_FILE_ATTRIBUTE_DATA data{};
@@ -82,7 +82,7 @@ size_t MeanFileKilobytes(const std::string& scenarios, const gamegen::GameSpec& 
 
 void Run(int unindexed, int repeats, size_t textureBytes) {
     testing_support::TempDir dir;
-    gamegen::GameSpec game = BenchGame(unindexed, textureBytes);
+    gamegen::GameLayout game = BenchGame(unindexed, textureBytes);
     std::string error;
     if (!gamegen::WriteGame(dir.Path(), game, error)) {
         std::printf("cannot write the game: %s\n", error.c_str());

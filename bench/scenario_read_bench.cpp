@@ -67,7 +67,7 @@ double TimeRound(Work work) {
 
 // Writes one scenario file, checks the reader against it and prints both timings.
 bool CompareOn(const std::string& path, size_t textureBytes) {
-    gamegen::ScenarioFileSpec scenario;
+    gamegen::ScenarioFileLayout scenario;
     scenario.slot = 42;
     scenario.name = "Pine Hollow Gorge";
     scenario.winner = "Dorvan Plisk";

@@ -7,7 +7,7 @@
 // Every byte of text as its character in UTF-8.
 std::string Cp1252ToUtf8(const std::string& text);
 
-// The Windows-1252 bytes of UTF-8 text; false (out unspecified) when the text is not valid UTF-8
+// The Windows-1252 bytes of UTF-8 text; false (out holds no meaning then) when the text is not valid UTF-8
 // or holds a character the code page does not have.
 bool Utf8ToCp1252(const std::string& text, std::string& out);
 

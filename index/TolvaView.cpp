@@ -206,7 +206,7 @@ int CTolvaView::InsertShownRow(const std::string& slotText) {
     return row;
 }
 
-// Every row carries its key + 1 in the File cell's data word (the specified row data word is not
+// Every row carries its key + 1 in the File cell's data word (the Slot cell's row data word is not
 // unique): a slot row's key is its slot, so its row is found whatever rows came or went above it.
 void CTolvaView::MarkRow(int row, uint32_t key) {
     m_grid.SetItemData(row, kColFile, static_cast<LPARAM>(key) + 1);

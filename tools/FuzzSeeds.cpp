@@ -32,13 +32,13 @@ struct Seed {
 };
 
 std::vector<Seed> ScenarioSeeds() {
-    const GameSpec demo = DemoGame();
-    ScenarioFileSpec plain;
+    const GameLayout demo = DemoGame();
+    ScenarioFileLayout plain;
     plain.file = "plain.sc4";
     plain.slot = 7;
     plain.name = "Plain Park";
     plain.winner = "Ada";
-    ScenarioFileSpec bad = demo.scenarios[1];
+    ScenarioFileLayout bad = demo.scenarios[1];
     bad.rightChecksum = false;
     const Bytes textured = CodeScenarioFile(BuildScenarioImage(demo.scenarios[0]), true);
     return {
@@ -51,7 +51,7 @@ std::vector<Seed> ScenarioSeeds() {
 
 std::vector<Seed> IndexSeeds() {
     const IndexBlock demo = BuildIndexBlock(DemoGame());
-    const IndexBlock empty = BuildIndexBlock(GameSpec{});
+    const IndexBlock empty = BuildIndexBlock(GameLayout{});
     return {
         {"demo.idx", SaveIndexBlock(demo)},
         {"empty-slots.idx", SaveIndexBlock(empty)},

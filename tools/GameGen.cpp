@@ -58,11 +58,11 @@ bool EnsureFolder(const std::string& path) {
 #endif
 }
 
-IndexBlock BuildIndexBlock(const GameSpec& game) {
+IndexBlock BuildIndexBlock(const GameLayout& game) {
     IndexBlock block{};
     for (int slot = 0; slot < kIndexSlotCount; ++slot)
         WriteLE32(&block[kValueField.At(slot)], static_cast<uint32_t>(NO_VALUE));
-    for (const IndexSlotSpec& entry : game.slots) {
+    for (const IndexSlotLayout& entry : game.slots) {
         if (entry.slot < 0 || entry.slot >= kIndexSlotCount) continue;
         PutField(&block[kFileNameField.At(entry.slot)], kFileNameWidth, entry.file);
         PutField(&block[kNameField.At(entry.slot)], kNameWidth, entry.name);
@@ -91,9 +91,9 @@ void AddTexture(std::vector<unsigned char>& image, size_t count, uint32_t seed) 
     }
 }
 
-ScenarioFileSpec Scenario(const std::string& file, unsigned char slot, const std::string& name,
+ScenarioFileLayout Scenario(const std::string& file, unsigned char slot, const std::string& name,
                           const std::string& winner, bool good) {
-    ScenarioFileSpec scenario;
+    ScenarioFileLayout scenario;
     scenario.file = file;
     scenario.slot = slot;
     scenario.name = name;
@@ -102,7 +102,7 @@ ScenarioFileSpec Scenario(const std::string& file, unsigned char slot, const std
     return scenario;
 }
 
-std::vector<unsigned char> BuildScenarioImage(const ScenarioFileSpec& scenario) {
+std::vector<unsigned char> BuildScenarioImage(const ScenarioFileLayout& scenario) {
     std::vector<unsigned char> image(kScenarioImageSize, 0);
     if (scenario.textureBytes) AddTexture(image, scenario.textureBytes, scenario.textureSeed);
     // The name may use the bytes up to the slot byte; the winner is kept to a game-like length.
@@ -128,7 +128,7 @@ bool WriteBinaryFile(const std::string& path, const std::vector<unsigned char>& 
     return static_cast<bool>(out);
 }
 
-bool WriteGame(const std::string& folder, const GameSpec& game, std::string& error) {
+bool WriteGame(const std::string& folder, const GameLayout& game, std::string& error) {
     const std::string scenarios = JoinPath(folder, "Scenarios");
     if (!EnsureFolder(folder) || !EnsureFolder(scenarios)) {
         error = "cannot create folder " + scenarios;
@@ -141,7 +141,7 @@ bool WriteGame(const std::string& folder, const GameSpec& game, std::string& err
             return false;
         }
     }
-    for (const ScenarioFileSpec& scenario : game.scenarios) {
+    for (const ScenarioFileLayout& scenario : game.scenarios) {
 #ifdef _WIN32
         const std::string path = JoinPath(scenarios, scenario.file);
 #else
@@ -208,15 +208,15 @@ bool IsOneOf(int slot, std::initializer_list<int> slots) {
 
 }  // namespace
 
-GameSpec DemoGame() {
-    GameSpec game;
+GameLayout DemoGame() {
+    GameLayout game;
     game.opaque = {0x54, 0x6F, 0x6C, 0x76, 0x61, 0x01, 0x00, 0x00,
                    0x9C, 0x3E, 0x00, 0x00, 0xFF, 0x00, 0x12, 0x34};
     const size_t texture = 2048;
 
     for (int slot = 0; slot < 122; ++slot) {
         if (slot == 64) continue;
-        IndexSlotSpec entry;
+        IndexSlotLayout entry;
         entry.slot = slot;
         Park(slot, entry.name, entry.file);
         if (slot % 3 != 2) {
@@ -228,7 +228,7 @@ GameSpec DemoGame() {
         game.slots.push_back(entry);
         if (missing || entry.file.empty()) continue;
 
-        ScenarioFileSpec file;
+        ScenarioFileLayout file;
         file.file = entry.file;
         file.slot = static_cast<unsigned char>(slot == 52 ? 12 : slot);
         file.name = entry.name;
@@ -244,7 +244,7 @@ GameSpec DemoGame() {
     const Unindexed unindexed[] = {{122, 5, true, ""}, {123, 64, true, "Mira Sandoval"},
                                    {124, 123, true, ""}, {125, 90, false, "Tobin Asher"}};
     for (const Unindexed& u : unindexed) {
-        ScenarioFileSpec file;
+        ScenarioFileLayout file;
         Park(u.park, file.name, file.file);
         file.slot = u.claims;
         file.winner = u.winner;
@@ -318,9 +318,9 @@ bool ParseNumber(const std::string& text, long long low, long long high, long lo
     return *end == '\0' && value >= low && value <= high;
 }
 
-bool ParseSlotLine(const std::vector<std::string>& f, GameSpec& game) {
+bool ParseSlotLine(const std::vector<std::string>& f, GameLayout& game) {
     if (f.size() != 6) return false;
-    IndexSlotSpec entry;
+    IndexSlotLayout entry;
     long long number = 0;
     if (!ParseNumber(f[1], 0, kIndexSlotCount - 1, number)) return false;
     entry.slot = static_cast<int>(number);
@@ -335,9 +335,9 @@ bool ParseSlotLine(const std::vector<std::string>& f, GameSpec& game) {
     return true;
 }
 
-bool ParseScenarioLine(const std::vector<std::string>& f, GameSpec& game) {
+bool ParseScenarioLine(const std::vector<std::string>& f, GameLayout& game) {
     if (f.size() != 6 && f.size() != 7) return false;
-    ScenarioFileSpec scenario;
+    ScenarioFileLayout scenario;
     long long number = 0;
     if (!Unescape(f[1], scenario.file) || scenario.file.empty()) return false;
     if (!ParseNumber(f[2], 0, 255, number)) return false;
@@ -354,7 +354,7 @@ bool ParseScenarioLine(const std::vector<std::string>& f, GameSpec& game) {
     return true;
 }
 
-bool ParseOpaqueLine(const std::vector<std::string>& f, GameSpec& game) {
+bool ParseOpaqueLine(const std::vector<std::string>& f, GameLayout& game) {
     if (f.size() != 2 || f[1].size() != 2 * kOpaqueWidth) return false;
     for (size_t i = 0; i < kOpaqueWidth; ++i) {
         const int high = HexDigit(f[1][2 * i]);
@@ -367,7 +367,7 @@ bool ParseOpaqueLine(const std::vector<std::string>& f, GameSpec& game) {
 
 }  // namespace
 
-bool ParseGameDescription(std::istream& in, GameSpec& game, std::string& error) {
+bool ParseGameDescription(std::istream& in, GameLayout& game, std::string& error) {
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -14,7 +14,7 @@ namespace gamegen {
 
 // One slot of the index. Texts are copied byte for byte into their fields (cut at the
 // field width), so a text with an embedded NUL leaves bytes after its terminator.
-struct IndexSlotSpec {
+struct IndexSlotLayout {
     int slot = 0;
     std::string file;
     std::string name;
@@ -23,7 +23,7 @@ struct IndexSlotSpec {
 };
 
 // One .sc4 file in the Scenarios folder.
-struct ScenarioFileSpec {
+struct ScenarioFileLayout {
     std::string file;
     unsigned char slot = 0;       // the slot byte the scenario claims
     std::string name;
@@ -33,21 +33,21 @@ struct ScenarioFileSpec {
     uint32_t textureSeed = 1;
 };
 
-struct GameSpec {
+struct GameLayout {
     bool writeIndex = true;
-    std::vector<IndexSlotSpec> slots;  // slots not listed are empty (zeros, NO_VALUE)
+    std::vector<IndexSlotLayout> slots;  // slots not listed are empty (zeros, NO_VALUE)
     std::array<unsigned char, kOpaqueWidth> opaque{};
-    std::vector<ScenarioFileSpec> scenarios;
+    std::vector<ScenarioFileLayout> scenarios;
 };
 
-IndexBlock BuildIndexBlock(const GameSpec& game);
+IndexBlock BuildIndexBlock(const GameLayout& game);
 
 // The full scenario image (kScenarioImageSize bytes) of one scenario file.
 // A scenario file with the texts given and no map data; good: its checksum is right.
-ScenarioFileSpec Scenario(const std::string& file, unsigned char slot, const std::string& name,
+ScenarioFileLayout Scenario(const std::string& file, unsigned char slot, const std::string& name,
                           const std::string& winner = "", bool good = true);
 
-std::vector<unsigned char> BuildScenarioImage(const ScenarioFileSpec& scenario);
+std::vector<unsigned char> BuildScenarioImage(const ScenarioFileLayout& scenario);
 
 // Fills `count` bytes of the image with terrain-like data: stretches of equal bytes
 // mixed with noise, so that it codes as a realistic mix of literal and repeat runs.
@@ -63,12 +63,12 @@ bool EnsureFolder(const std::string& path);
 
 // Creates <folder> and <folder>\Scenarios and writes sc.idx and every scenario file.
 // Returns false with a message when something cannot be written.
-bool WriteGame(const std::string& folder, const GameSpec& game, std::string& error);
+bool WriteGame(const std::string& folder, const GameLayout& game, std::string& error);
 
 // A full index in which every slot status appears; see the description in GameGen.cpp.
-GameSpec DemoGame();
+GameLayout DemoGame();
 
 // Reads the line format of `tolva-gen game` (described in tolva_gen.cpp's usage text).
-bool ParseGameDescription(std::istream& in, GameSpec& game, std::string& error);
+bool ParseGameDescription(std::istream& in, GameLayout& game, std::string& error);
 
 }  // namespace gamegen

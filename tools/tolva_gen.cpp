@@ -31,7 +31,7 @@ int Fail(const std::string& message) {
 
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
-    gamegen::GameSpec game;
+    gamegen::GameLayout game;
     if (command == "fuzz-seeds" && argc == 3) {
         std::string error;
         if (!gamegen::WriteFuzzSeeds(argv[2], error)) return Fail(error);

@@ -29,7 +29,7 @@ protected:
     }
 
     // Writes the game into a fresh folder and points the setup key at it.
-    void MakeGame(const gamegen::GameSpec& game) {
+    void MakeGame(const gamegen::GameLayout& game) {
         std::string error;
         ASSERT_TRUE(gamegen::WriteGame(m_dir.Path(), game, error)) << error;
         m_key.reset();  // an earlier game's key first puts back what it found

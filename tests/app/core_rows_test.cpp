@@ -11,8 +11,8 @@
 namespace {
 
 // Every status, texts of the code page's upper half, and files no slot names of every kind.
-gamegen::GameSpec HostileGame() {
-    gamegen::GameSpec game;
+gamegen::GameLayout HostileGame() {
+    gamegen::GameLayout game;
     game.slots = {{0, "ok.sc4", "Caf\xE9 \x80\x81\x8D\x8F\x90\x9D\xFF \"Q\", x", "Ann\tHale", 12345},
                   {1, "gone.sc4", "Gone", "", NO_VALUE},
                   {2, "moved.sc4", "Moved", "Bo", NO_VALUE},

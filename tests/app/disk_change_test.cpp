@@ -7,8 +7,8 @@ namespace {
 const UINT kFileSave = 0xE103;
 const char kChanged[] = "has been changed by another program";
 
-gamegen::GameSpec Game(const char* winner) {
-    gamegen::GameSpec game;
+gamegen::GameLayout Game(const char* winner) {
+    gamegen::GameLayout game;
     game.slots = {{0, "one.sc4", "One Park", winner, 100}};
     game.scenarios = {{"one.sc4", 0, "One Park", winner}};
     return game;

@@ -6,8 +6,8 @@ using testing_support::WriteFileBytes;
 
 namespace {
 
-gamegen::GameSpec SmallGame() {
-    gamegen::GameSpec game;
+gamegen::GameLayout SmallGame() {
+    gamegen::GameLayout game;
     game.slots = {
         {0, "pine.sc4", "Pine Hollow Gorge", "Mara Lind", 125000},
         {1, "salt.sc4", "Saltmarsh Pier", "", NO_VALUE},

@@ -131,7 +131,7 @@ class DpiTest : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        gamegen::GameSpec game;
+        gamegen::GameLayout game;
         game.slots.push_back({0, "ok.sc4", "Forest Frontiers", "Ann", 120});
         game.slots.push_back({1, "", "Lost Park", "", NO_VALUE});
         game.scenarios.push_back({"ok.sc4", 0, "Forest Frontiers", "Ann"});

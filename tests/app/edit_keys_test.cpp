@@ -6,8 +6,8 @@
 
 namespace {
 
-gamegen::GameSpec TwoSlotGame() {
-    gamegen::GameSpec game;
+gamegen::GameLayout TwoSlotGame() {
+    gamegen::GameLayout game;
     game.slots = {
         {0, "dune.sc4", "Dune Drift", "Ann Hale", 52000},
         {1, "lost.sc4", "Lost Lagoon", "Bo Ek", 100},  // no such file: read-only
@@ -137,8 +137,8 @@ TEST_F(EditKeysTest, TheWinnerEditorTakesWhatASaveKeepsAndCtrlASelectsAll) {
 namespace {
 
 // Slot 5 is the slot being edited; the file that appears later claims slot 2, above it.
-gamegen::GameSpec SlotFiveGame() {
-    gamegen::GameSpec game;
+gamegen::GameLayout SlotFiveGame() {
+    gamegen::GameLayout game;
     game.slots = {
         {0, "dune.sc4", "Dune Drift", "Ann Hale", 52000},
         {5, "reed.sc4", "Reed Basin", "Cy Moss", 300},
@@ -174,7 +174,7 @@ TEST_F(EditKeysTest, AnOpenEditReachesItsOwnSlotWhateverRefillsTheRows) {
         SCOPED_TRACE(path.name);
         m_app.reset();
         NewApp();
-        const gamegen::GameSpec game = SlotFiveGame();
+        const gamegen::GameLayout game = SlotFiveGame();
         MakeGame(game);
         ASSERT_TRUE(Start());
         SetForegroundWindow(Frame());
@@ -184,7 +184,7 @@ TEST_F(EditKeysTest, AnOpenEditReachesItsOwnSlotWhateverRefillsTheRows) {
         Grid().MoveFocusTo(row, 2);
         TypeText("Zed");
         ASSERT_NE(Editor(), nullptr);
-        gamegen::ScenarioFileSpec early{"early.sc4", 2, "Early Edge", "Eve"};
+        gamegen::ScenarioFileLayout early{"early.sc4", 2, "Early Edge", "Eve"};
         ASSERT_TRUE(gamegen::WriteBinaryFile(ScenarioPath("early.sc4"),
                                              gamegen::CodeScenarioFile(gamegen::BuildScenarioImage(early), true)));
         path.act();
@@ -193,7 +193,7 @@ TEST_F(EditKeysTest, AnOpenEditReachesItsOwnSlotWhateverRefillsTheRows) {
         Press(VK_RETURN);
         SendMessageA(Frame(), WM_COMMAND, 0xE103, 0);
         Pump();
-        gamegen::GameSpec expected = game;
+        gamegen::GameLayout expected = game;
         expected.slots[1].winner = "Zed";
         EXPECT_EQ(testing_support::ReadFileBytes(IndexPath()), SaveIndexBlock(gamegen::BuildIndexBlock(expected)));
         DeleteFileA(ScenarioPath("early.sc4").c_str());

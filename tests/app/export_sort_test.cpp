@@ -17,8 +17,8 @@ namespace {
 
 // Texts with every character a CSV writer must take care of, equal keys in different letter
 // case, empty cells, and every status.
-gamegen::GameSpec HostileGame() {
-    gamegen::GameSpec game;
+gamegen::GameLayout HostileGame() {
+    gamegen::GameLayout game;
     game.slots = {{0, "b.sc4", "beta, \"the\" & co", "Zed", 3000},
                   {1, "A.sc4", "Alpha", "ann", 120},
                   {2, "gone.sc4", "Gone", "Cy", 990},

@@ -27,8 +27,8 @@ private:
     int m_vk;
 };
 
-gamegen::GameSpec TwoValidSlotsAndAStranger() {
-    gamegen::GameSpec game;
+gamegen::GameLayout TwoValidSlotsAndAStranger() {
+    gamegen::GameLayout game;
     game.slots = {
         {3, "own.sc4", "Own Park", "Cy Moss", -15},
         {4, "four.sc4", "Four Falls", "Di Roe", 520},

@@ -8,8 +8,8 @@ using testing_support::GameKeyOverride;
 namespace {
 
 // Every status a slot or a scenario file can have, on a few slots.
-gamegen::GameSpec EveryStatusGame() {
-    gamegen::GameSpec game;
+gamegen::GameLayout EveryStatusGame() {
+    gamegen::GameLayout game;
     game.slots = {
         {0, "zero.sc4", "Zero Bay", "Ann Hale", 5000},  // bad checksum, but slot byte 0: reads as OK
         {1, "", "Lost Lagoon", "Bo Ek", 100},           // name without file name
@@ -211,7 +211,7 @@ TEST_F(IndexViewTest, EndOfEditTakesWhatASaveKeepsAndShowsIt) {
 }
 
 TEST_F(IndexViewTest, RepairEmptiesMissingSlotsOnlyAndSavesTheRepairedIndex) {
-    gamegen::GameSpec game = EveryStatusGame();
+    gamegen::GameLayout game = EveryStatusGame();
     MakeGame(game);
     ASSERT_TRUE(Start());
     CGridCtrl& grid = Grid();
@@ -240,9 +240,9 @@ TEST_F(IndexViewTest, RepairEmptiesMissingSlotsOnlyAndSavesTheRepairedIndex) {
     EXPECT_TRUE(m_boxes.Texts().empty());
 
     // The saved index is the game's index without slots 1 and 2, as saving rebuilds every slot.
-    gamegen::GameSpec repaired = game;
+    gamegen::GameLayout repaired = game;
     repaired.slots.erase(repaired.slots.begin() + 1, repaired.slots.begin() + 3);
-    for (gamegen::IndexSlotSpec& s : repaired.slots) s.value = s.winner.empty() ? NO_VALUE : (s.value == NO_VALUE ? 0 : s.value);
+    for (gamegen::IndexSlotLayout& s : repaired.slots) s.value = s.winner.empty() ? NO_VALUE : (s.value == NO_VALUE ? 0 : s.value);
     EXPECT_EQ(testing_support::ReadFileBytes(IndexPath()), SaveIndexBlock(gamegen::BuildIndexBlock(repaired)));
 
     SendMessageA(Frame(), WM_COMMAND, ID_TOOLS_REPAIR_INDEX, 0);
@@ -250,7 +250,7 @@ TEST_F(IndexViewTest, RepairEmptiesMissingSlotsOnlyAndSavesTheRepairedIndex) {
 }
 
 TEST_F(IndexViewTest, RepairWithNothingMissingLeavesTheDocumentClean) {
-    gamegen::GameSpec game = EveryStatusGame();
+    gamegen::GameLayout game = EveryStatusGame();
     game.slots.erase(game.slots.begin() + 1, game.slots.begin() + 3);
     MakeGame(game);
     ASSERT_TRUE(Start());
@@ -300,12 +300,12 @@ TEST_F(IndexViewTest, AnIndexIsCheckedInItsOwnFolderWhateverTheGameKeySays) {
 // to about 20 average characters) so that all five columns show, while Slot with its status image,
 // Value and File keep their fitted widths. Only a grid too narrow even for that scrolls.
 TEST_F(IndexViewTest, ColumnsShareTheWidthNameAndWinnerGivingWayFirst) {
-    gamegen::GameSpec wide;
+    gamegen::GameLayout wide;
     const std::string name(63, 'W'), winner(63, 'M');
     for (int slot = 0; slot < 20; ++slot) {
         const std::string file = "longname" + std::to_string(slot) + ".sc4";
         wide.slots.push_back({slot, file, name, winner, 123450});
-        gamegen::ScenarioFileSpec s;
+        gamegen::ScenarioFileLayout s;
         s.file = file;
         s.slot = static_cast<unsigned char>(slot);
         s.name = name;
@@ -421,7 +421,7 @@ TEST_F(IndexViewTest, UndoBringsBackARepairAndAnEditWithTheirRows) {
 // ampersands: the grid draws its data cells as plain text.
 TEST_F(IndexViewTest, TextsWithAmpersandsAreShownCopiedAndSavedAsStored) {
     const char* const texts[] = {"Plain Park", "A&B", "A&&B", "A&B&C&D", "Ends&"};
-    gamegen::GameSpec game;
+    gamegen::GameLayout game;
     for (int slot = 0; slot < 5; ++slot) {
         const std::string file = "amp" + std::to_string(slot) + ".sc4";
         const char* winner = texts[(slot + 2) % 5];

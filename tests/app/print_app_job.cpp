@@ -22,8 +22,8 @@ std::string Numbered(const char* prefix, int n) {
     return text;
 }
 
-gamegen::GameSpec NamedGame() {
-    gamegen::GameSpec game;
+gamegen::GameLayout NamedGame() {
+    gamegen::GameLayout game;
     for (int slot = 0; slot < 128; ++slot) {
         const std::string file = Numbered("park", slot) + ".sc4";
         game.slots.push_back({slot, file, Numbered("Park ", slot), Numbered("Winner ", slot), slot * 10});

@@ -140,7 +140,7 @@ protected:
 };
 
 TEST_F(HostileRecentFileTest, EntriesThatAreNoIndexFailToOpenWithAMessage) {
-    gamegen::GameSpec game;
+    gamegen::GameLayout game;
     game.slots = {{0, "pine.sc4", "Pine Hollow Gorge", "Mara Lind", 125000}};
     MakeGame(game);
     const std::string folder = m_dir.Path() + "\\Scenarios";

@@ -31,8 +31,8 @@ private:
 
 ::testing::Environment* const kRecoveryFolder = ::testing::AddGlobalTestEnvironment(new RecoveryFolderEnvironment);
 
-gamegen::GameSpec TwoSlotGame() {
-    gamegen::GameSpec game;
+gamegen::GameLayout TwoSlotGame() {
+    gamegen::GameLayout game;
     game.slots = {
         {0, "pine.sc4", "Pine Hollow Gorge", "Mara Lind", 125000},
         {1, "salt.sc4", "Saltmarsh Pier", "", NO_VALUE},
@@ -202,7 +202,7 @@ TEST_F(RecoveryTest, AChangedFileIsNeverGivenTheChangesAndTheJournalIsSetAside) 
     EditTwoSlots();
     m_doc.reset();
     // Another program saves the index meanwhile.
-    gamegen::GameSpec changed = TwoSlotGame();
+    gamegen::GameLayout changed = TwoSlotGame();
     changed.slots[0].winner = "Someone Else";
     ASSERT_TRUE(WriteFileBytes(IndexPath(), SaveIndexBlock(gamegen::BuildIndexBlock(changed))));
 

@@ -12,8 +12,8 @@ using namespace user_input;
 namespace {
 
 // Slot 0 OK, slot 1 missing, slot 2 empty, and a valid file no slot names that claims slot 2.
-gamegen::GameSpec RowsGame() {
-    gamegen::GameSpec game;
+gamegen::GameLayout RowsGame() {
+    gamegen::GameLayout game;
     game.slots = {{0, "zero.sc4", "Zero Bay", "Ann", 500}, {1, "gone.sc4", "Gone Gardens", "Bo", 100}};
     game.scenarios = {{"zero.sc4", 0, "Zero Bay", "Ann", true}, {"extra.sc4", 2, "Extra Park", "Cy", true}};
     return game;

@@ -34,7 +34,7 @@ std::set<std::string> FilesIn(const std::string& folder, const char* pattern = "
 class SaveFaultTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        gamegen::GameSpec game;
+        gamegen::GameLayout game;
         game.slots = {{0, "pine.sc4", "Pine Hollow Gorge", "Mara Lind", 125000}};
         game.scenarios = {{"pine.sc4", 0, "Pine Hollow Gorge", "Mara Lind"}};
         std::string error;
@@ -166,7 +166,7 @@ class FullSizeSaveTest : public ::testing::Test {
 protected:
     void OpenGameIn(const std::string& folder) {
         m_folder = folder;
-        gamegen::GameSpec game;
+        gamegen::GameLayout game;
         game.slots = {{0, "pine.sc4", "Pine Hollow Gorge", "Mara Lind", 125000}};
         for (int slot = 1; slot < 128; ++slot)  // enough text that the coded index is long
             game.slots.push_back({slot, "f" + std::to_string(slot) + ".sc4", "Park number " + std::to_string(slot),
@@ -250,7 +250,7 @@ TEST_F(FullSizeSaveTest, AFolderThatDisappearedIsReportedByName) {
 class JournalFaultTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        gamegen::GameSpec game;
+        gamegen::GameLayout game;
         game.slots = {{0, "pine.sc4", "Pine Hollow Gorge", "Mara Lind", 125000}};
         game.scenarios = {{"pine.sc4", 0, "Pine Hollow Gorge", "Mara Lind"}};
         std::string error;

@@ -9,14 +9,14 @@ namespace {
 
 const std::string kLongName(61, 'N');  // the longest name a scenario file's own field holds
 
-gamegen::ScenarioFileSpec Scenario(const std::string& file, unsigned char slot, const std::string& name,
+gamegen::ScenarioFileLayout Scenario(const std::string& file, unsigned char slot, const std::string& name,
                                    bool good = true) {
     return {file, slot, name, "Somebody", good};
 }
 
 // A game with one taken slot and unindexed files of every kind Add to Index meets.
-gamegen::GameSpec UnindexedFilesGame() {
-    gamegen::GameSpec game;
+gamegen::GameLayout UnindexedFilesGame() {
+    gamegen::GameLayout game;
     game.slots = {{3, "taken.sc4", "Taken Park", "Ann", 50}, {4, "", "Only A Name", "", NO_VALUE}};
     game.scenarios = {
         Scenario("taken.sc4", 3, "Taken Park"),
@@ -80,7 +80,7 @@ TEST_F(SlotCommandsTest, AddToIndexTakesEveryFileThatFitsAndSaysWhyNotForTheOthe
     // Saved, the index holds exactly the added entries besides what it had.
     doc.ApplyChanges(plan.entries);
     ASSERT_TRUE(doc.OnSaveDocument(IndexPath().c_str()));
-    gamegen::GameSpec expected = UnindexedFilesGame();
+    gamegen::GameLayout expected = UnindexedFilesGame();
     for (const Added& a : added) expected.slots.push_back({a.slot, a.file, a.name, "", NO_VALUE});
     EXPECT_EQ(testing_support::ReadFileBytes(IndexPath()), SaveIndexBlock(gamegen::BuildIndexBlock(expected)));
 }

@@ -8,8 +8,8 @@
 namespace {
 
 // Slot n is row n + 1; the unindexed file claiming slot 1 comes right after slot 1's row.
-gamegen::GameSpec GameOfEveryStatus() {
-    gamegen::GameSpec game;
+gamegen::GameLayout GameOfEveryStatus() {
+    gamegen::GameLayout game;
     game.slots = {
         {0, "ok.sc4", "Fine Fjord", "Ann Hale", 5000},
         {1, "gone.sc4", "Gone Gardens", "", NO_VALUE},

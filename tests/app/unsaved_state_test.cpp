@@ -7,8 +7,8 @@
 
 namespace {
 
-gamegen::GameSpec SmallGame() {
-    gamegen::GameSpec game;
+gamegen::GameLayout SmallGame() {
+    gamegen::GameLayout game;
     game.slots = {{0, "pine.sc4", "Pine Hollow Gorge", "Mara Lind", 125000}};
     game.scenarios = {{"pine.sc4", 0, "Pine Hollow Gorge", "Mara Lind"}};
     return game;

@@ -7,8 +7,8 @@
 
 namespace {
 
-gamegen::GameSpec SmallGame() {
-    gamegen::GameSpec game;
+gamegen::GameLayout SmallGame() {
+    gamegen::GameLayout game;
     game.slots = {
         {0, "zero.sc4", "Zero Bay", "Ann", 50},
         {1, "one.sc4", "One Isle", "Bo", 10},
@@ -53,11 +53,11 @@ TEST_F(ViewCurrentTest, RefreshShowsWhatTheFolderHoldsNowAndLeavesTheDocument) {
     } cases[] = {
         {"deleted", [&] { DeleteFileA(ScenarioPath("one.sc4").c_str()); }, "one.sc4", STATUS_MISSING},
         {"added", [&] {
-             gamegen::ScenarioFileSpec s{"new.sc4", 9, "New Nook", "Di"};
+             gamegen::ScenarioFileLayout s{"new.sc4", 9, "New Nook", "Di"};
              gamegen::WriteBinaryFile(ScenarioPath("new.sc4"), gamegen::CodeScenarioFile(gamegen::BuildScenarioImage(s), true));
          }, "new.sc4", STATUS_DUPLICATE},
         {"replaced", [&] {
-             gamegen::ScenarioFileSpec s{"two.sc4", 2, "Two Tides", "Cy"};
+             gamegen::ScenarioFileLayout s{"two.sc4", 2, "Two Tides", "Cy"};
              gamegen::WriteBinaryFile(ScenarioPath("two.sc4"), gamegen::CodeScenarioFile(gamegen::BuildScenarioImage(s), false));
          }, "two.sc4", STATUS_INVALID},
     };

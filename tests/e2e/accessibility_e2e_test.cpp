@@ -46,7 +46,7 @@ class AccessibilityEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-        gamegen::GameSpec game;
+        gamegen::GameLayout game;
         game.slots = {{0, "dune.sc4", "Dune Drift", "Ann Hale", 52000}, {1, "lost.sc4", "Lost Lagoon", "Bo Ek", 100}};
         game.scenarios = {{"dune.sc4", 0, "Dune Drift", "Ann Hale"}};
         std::string error;

@@ -68,7 +68,7 @@ CliRun RunExe(const std::string& arguments) {
 TEST(CliEndToEndTest, TheConsoleProgramAnswersAsTheCoreDoes) {
     testing_support::TempDir dir;
     std::string error;
-    gamegen::GameSpec game = gamegen::DemoGame();
+    gamegen::GameLayout game = gamegen::DemoGame();
     game.slots[0].name = "Caf\xE9 \x80, \"Q\"";
     ASSERT_TRUE(gamegen::WriteGame(dir.Path(), game, error)) << error;
     const std::string quoted = "\"" + dir.Path() + "\"";

@@ -15,8 +15,8 @@ namespace {
 
 const UINT kSave = 0xE103, kRepair = 0x8005;
 
-gamegen::GameSpec GameWithMissingSlots() {
-    gamegen::GameSpec game;
+gamegen::GameLayout GameWithMissingSlots() {
+    gamegen::GameLayout game;
     game.slots = {
         {0, "dune.sc4", "Dune Drift", "Ann Hale", 52000},
         {1, "lost.sc4", "Lost Lagoon", "Bo Ek", 100},   // no such file
@@ -29,7 +29,7 @@ gamegen::GameSpec GameWithMissingSlots() {
 
 // The index the game's index becomes after Repair Index and Save.
 std::vector<unsigned char> RepairedIndexBytes() {
-    gamegen::GameSpec repaired = GameWithMissingSlots();
+    gamegen::GameLayout repaired = GameWithMissingSlots();
     repaired.slots = {{0, "dune.sc4", "Dune Drift", "Ann Hale", 52000}, {3, "reed.sc4", "Reed Basin", "", NO_VALUE}};
     return SaveIndexBlock(gamegen::BuildIndexBlock(repaired));
 }
@@ -259,7 +259,7 @@ TEST_F(EditEndToEndTest, EditedWinnerAndValueAreSaved) {
     Key(VK_RETURN);
     Command(kSave);
 
-    gamegen::GameSpec edited = GameWithMissingSlots();
+    gamegen::GameLayout edited = GameWithMissingSlots();
     edited.slots[0].winner = "zed";
     edited.slots[0].value = 120;
     EXPECT_TRUE(WaitUntilFileIs(IndexPath(), SaveIndexBlock(gamegen::BuildIndexBlock(edited))));
@@ -322,7 +322,7 @@ TEST_F(EndToEndTest, CopiedRowsReachAnotherProgramAsTabSeparatedText) {
 // every kind: exactly the file that can take its empty slot is added, the message names each of
 // the others, and the saved index holds the one new entry.
 TEST_F(EndToEndTest, AddToIndexAddsTheFileThatFitsAndSavesIt) {
-    gamegen::GameSpec game = GameWithMissingSlots();
+    gamegen::GameLayout game = GameWithMissingSlots();
     game.scenarios.push_back({"fits.sc4", 9, "Fitting Fields", "Eve"});                // slot 9 is empty
     game.scenarios.push_back({"rival.sc4", 0, "Rival Dunes", "Eve"});                  // slot 0 is taken
     game.scenarios.push_back({"broken.sc4", 10, "Broken Bay", "Eve", false});          // checksum wrong
@@ -345,7 +345,7 @@ TEST_F(EndToEndTest, AddToIndexAddsTheFileThatFitsAndSavesIt) {
     EXPECT_EQ(message.find("fits.sc4"), std::string::npos) << message;
 
     Command(kSave);
-    gamegen::GameSpec expected = GameWithMissingSlots();
+    gamegen::GameLayout expected = GameWithMissingSlots();
     expected.slots.push_back({9, "fits.sc4", "Fitting Fields", "", NO_VALUE});
     EXPECT_TRUE(WaitUntilFileIs(IndexPath(), SaveIndexBlock(gamegen::BuildIndexBlock(expected))));
     CloseWithoutPrompt();
@@ -389,7 +389,7 @@ TEST_F(EditEndToEndTest, AfterMixedEditsAndSaveTheGridShowsWhatTheFileHolds) {
     Sleep(300);
     // An editor open on slot 3 while a new file claiming slot 1 appears above it, then F5.
     Type("cy");
-    const gamegen::ScenarioFileSpec early{"early.sc4", 1, "Early Edge", "Eve"};
+    const gamegen::ScenarioFileLayout early{"early.sc4", 1, "Early Edge", "Eve"};
     ASSERT_TRUE(gamegen::WriteBinaryFile(m_dir.Path() + "\\Scenarios\\early.sc4",
                                          gamegen::CodeScenarioFile(gamegen::BuildScenarioImage(early), true)));
     Key(VK_F5);
@@ -398,7 +398,7 @@ TEST_F(EditEndToEndTest, AfterMixedEditsAndSaveTheGridShowsWhatTheFileHolds) {
     Sleep(300);
     Command(kSave);
 
-    gamegen::GameSpec expected = GameWithMissingSlots();
+    gamegen::GameLayout expected = GameWithMissingSlots();
     expected.slots[0].winner = "zed";
     expected.slots[3].winner = "Bo, Smith";
     expected.slots[3].value = 770;

@@ -66,7 +66,7 @@ class HostileInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        gamegen::GameSpec game;
+        gamegen::GameLayout game;
         game.slots = {{0, "dune.sc4", "Dune Drift", "Ann Hale", 52000}};
         game.scenarios = {{"dune.sc4", 0, "Dune Drift", "Ann Hale"}};
         ASSERT_TRUE(gamegen::WriteGame(m_dir.Path(), game, error)) << error;

@@ -52,7 +52,7 @@ bool WaitForFile(const std::string& path) {
 
 TEST(PortableEndToEndTest, RunsFromAFolderOfItsOwnAndWritesNothingThere) {
     testing_support::TempDir game;
-    gamegen::GameSpec contents;
+    gamegen::GameLayout contents;
     contents.slots = {{0, "dune.sc4", "Dune Drift", "Ann Hale", 52000}, {1, "lost.sc4", "Lost Lagoon", "Bo Ek", 100}};
     contents.scenarios = {{"dune.sc4", 0, "Dune Drift", "Ann Hale"}};
     std::string error;

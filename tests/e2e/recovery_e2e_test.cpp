@@ -20,8 +20,8 @@ const UINT kSave = 0xE103;
 // Rows: slot n shows in row n + 1; columns Slot, Name, Winner, Value, File.
 const int kWinnerCol = 2;
 
-gamegen::GameSpec Game() {
-    gamegen::GameSpec game;
+gamegen::GameLayout Game() {
+    gamegen::GameLayout game;
     game.slots = {
         {0, "dune.sc4", "Dune Drift", "Ann Hale", 52000},
         {1, "reed.sc4", "Reed Basin", "", NO_VALUE},
@@ -30,7 +30,7 @@ gamegen::GameSpec Game() {
     return game;
 }
 
-std::vector<unsigned char> IndexBytes(const gamegen::GameSpec& game) {
+std::vector<unsigned char> IndexBytes(const gamegen::GameLayout& game) {
     return SaveIndexBlock(gamegen::BuildIndexBlock(game));
 }
 
@@ -103,8 +103,8 @@ protected:
         }
         Sleep(150);
     }
-    gamegen::GameSpec EditedGame(bool both = true) const {
-        gamegen::GameSpec edited = Game();
+    gamegen::GameLayout EditedGame(bool both = true) const {
+        gamegen::GameLayout edited = Game();
         edited.slots[0].winner = "zed";
         edited.slots[0].value = 52000;
         if (both) {
@@ -182,7 +182,7 @@ TEST_F(RecoveryEndToEndTest, ATornLastRecordIsLeftOut) {
 TEST_F(RecoveryEndToEndTest, AChangedFileKeepsItsBytesAndTheJournalIsSetAside) {
     EditTwoSlotsAndKill();
     ASSERT_FALSE(HasFatalFailure());
-    gamegen::GameSpec changed = Game();
+    gamegen::GameLayout changed = Game();
     changed.slots[1].winner = "Someone Else";
     changed.slots[1].value = 10;
     const std::vector<unsigned char> changedBytes = IndexBytes(changed);

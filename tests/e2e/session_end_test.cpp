@@ -12,8 +12,8 @@ namespace {
 
 const UINT kRepair = 0x8005;
 
-gamegen::GameSpec GameWithAMissingFile(bool repaired) {
-    gamegen::GameSpec game;
+gamegen::GameLayout GameWithAMissingFile(bool repaired) {
+    gamegen::GameLayout game;
     game.slots = {{0, "dune.sc4", "Dune Drift", "Ann Hale", 52000}};
     if (!repaired) game.slots.push_back({1, "lost.sc4", "Lost Lagoon", "Bo Ek", 100});
     game.scenarios = {{"dune.sc4", 0, "Dune Drift", "Ann Hale"}};

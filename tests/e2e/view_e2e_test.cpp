@@ -16,8 +16,8 @@ namespace {
 
 const UINT kOpen = 0xE101, kSave = 0xE103, kSaveAs = 0xE104, kRepair = 0x8005;
 
-gamegen::GameSpec GameWithAMissingSlot() {
-    gamegen::GameSpec game;
+gamegen::GameLayout GameWithAMissingSlot() {
+    gamegen::GameLayout game;
     game.slots = {
         {0, "dune.sc4", "Dune Drift", "Ann Hale", 52000},
         {1, "lost.sc4", "Lost Lagoon", "Bo Ek", 100},  // no such file
@@ -27,7 +27,7 @@ gamegen::GameSpec GameWithAMissingSlot() {
 }
 
 std::vector<unsigned char> RepairedIndexBytes() {
-    gamegen::GameSpec repaired = GameWithAMissingSlot();
+    gamegen::GameLayout repaired = GameWithAMissingSlot();
     repaired.slots.pop_back();
     return SaveIndexBlock(gamegen::BuildIndexBlock(repaired));
 }
@@ -189,15 +189,15 @@ std::string FieldFiller(int n, size_t length) {
 
 // Twelve slots whose names, winners and file names fill their fields, with every status, and a
 // valid file that no slot names.
-gamegen::GameSpec GameWithFullFields() {
-    gamegen::GameSpec game;
+gamegen::GameLayout GameWithFullFields() {
+    gamegen::GameLayout game;
     for (int slot = 0; slot < 12; ++slot) {
         char file[16];
         snprintf(file, sizeof file, "scenario_%02d.sc4", slot);
         const std::string name = FieldFiller(slot, 64), winner = FieldFiller(100 + slot, 32);
         game.slots.push_back({slot, file, name, winner, 100000 + slot});
         if (slot == 8) continue;  // missing
-        gamegen::ScenarioFileSpec s;
+        gamegen::ScenarioFileLayout s;
         s.file = file;
         s.slot = static_cast<unsigned char>(slot == 10 ? 3 : slot);  // 10 claims another slot
         s.name = name;

@@ -32,7 +32,7 @@ const char kDescription[] =
     "scenario|loose.sc4|9|Copperleaf Falls|Marta Quell|ok\n";
 
 TEST(GameGen, DescribedGameReadsBack) {
-    gamegen::GameSpec game;
+    gamegen::GameLayout game;
     std::string error;
     std::istringstream description(kDescription);
     ASSERT_TRUE(gamegen::ParseGameDescription(description, game, error)) << error;
@@ -74,7 +74,7 @@ TEST(GameGen, BadDescriptionLineIsNamed) {
     const char* const lines[] = {"slot|128|a.sc4|A|B|1", "slot|1|a.sc4|A|B|12x", "scenario|a.sc4|256|A|B|ok",
                                  "scenario|a.sc4|1|A|B|maybe", "slot|1|bad\\q|A|B|1", "opaque|0011", "park|1"};
     for (const char* line : lines) {
-        gamegen::GameSpec game;
+        gamegen::GameLayout game;
         std::string error;
         std::istringstream description(std::string("# fine\n") + line + "\n");
         EXPECT_FALSE(gamegen::ParseGameDescription(description, game, error)) << line;

@@ -13,7 +13,7 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 Bytes ScenarioBytes(unsigned char slot, bool rightChecksum) {
-    gamegen::ScenarioFileSpec scenario;
+    gamegen::ScenarioFileLayout scenario;
     scenario.slot = slot;
     scenario.name = "Pine Hollow Gorge";
     scenario.winner = "Dorvan Plisk";

@@ -16,7 +16,7 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 Bytes Generated(unsigned char slot, const std::string& name, bool good, size_t texture) {
-    gamegen::ScenarioFileSpec scenario{"x.sc4", slot, name, "Some Winner", good};
+    gamegen::ScenarioFileLayout scenario{"x.sc4", slot, name, "Some Winner", good};
     scenario.textureBytes = texture;
     scenario.textureSeed = slot + 7u;
     return gamegen::CodeScenarioFile(gamegen::BuildScenarioImage(scenario), good);

@@ -13,8 +13,8 @@ namespace {
 
 // Slot 0 OK with a hostile name, slot 1 missing, slot 2 claims another slot, slot 3 invalid;
 // unindexed: a valid file for slot 9, an invalid one, and one whose slot cannot be read.
-gamegen::GameSpec SmallGame() {
-    gamegen::GameSpec game;
+gamegen::GameLayout SmallGame() {
+    gamegen::GameLayout game;
     game.slots = {{0, "ok.sc4", "Caf\xE9 \"Q\", \x80\x81", "Ann\tHale", 12345},
                   {1, "gone.sc4", "Gone", "", NO_VALUE},
                   {2, "moved.sc4", "Moved", "Bo", NO_VALUE},
@@ -28,7 +28,7 @@ gamegen::GameSpec SmallGame() {
 class CliTest : public ::testing::Test {
 protected:
     void SetUp() override { MakeGame(SmallGame()); }
-    void MakeGame(const gamegen::GameSpec& game) {
+    void MakeGame(const gamegen::GameLayout& game) {
         std::string error;
         ASSERT_TRUE(gamegen::WriteGame(m_folder.Path(), game, error)) << error;
         ASSERT_TRUE(gamegen::WriteBinaryFile(m_folder.Scenarios() + "/zilch.sc4", {}));
@@ -74,7 +74,7 @@ TEST_F(CliTest, CheckJsonListsEveryRowInTheViewsOrder) {
 }
 
 TEST_F(CliTest, ExitStatusFollowsTheNamedSlotsOnly) {
-    gamegen::GameSpec good;
+    gamegen::GameLayout good;
     good.slots = {{5, "fine.sc4", "Fine", "", NO_VALUE}};
     good.scenarios = {gamegen::Scenario("fine.sc4", 5, "Fine"), gamegen::Scenario("stray.sc4", 99, "Stray", "", false)};
     NativeFolder other;

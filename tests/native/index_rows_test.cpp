@@ -13,8 +13,8 @@
 namespace {
 
 // Every status on a few slots, unindexed files around them, and the folder's odd entries.
-gamegen::GameSpec EveryStatusGame() {
-    gamegen::GameSpec game;
+gamegen::GameLayout EveryStatusGame() {
+    gamegen::GameLayout game;
     game.slots = {
         {0, "zero.sc4", "Zero Bay", "Ann Hale", 5000},          // bad checksum, slot byte 0: OK
         {1, "", "Lost Lagoon", "Bo Ek", 100},                   // a name without a file name
@@ -88,7 +88,7 @@ std::vector<ExpectedRow> ExpectedRows() {
 
 class IndexRowsTest : public ::testing::Test {
 protected:
-    void MakeGame(const gamegen::GameSpec& game) {
+    void MakeGame(const gamegen::GameLayout& game) {
         std::string error;
         ASSERT_TRUE(gamegen::WriteGame(m_folder.Path(), game, error)) << error;
         ASSERT_FALSE(ReadIndexFile(m_fs, m_folder.Index(), m_index).Failed());
@@ -139,7 +139,7 @@ TEST_F(IndexRowsTest, EveryStatusInItsPlaceWithTheStoredTexts) {
 }
 
 TEST_F(IndexRowsTest, AnEntryIsMatchedToTheListedNameOfItsLetterCaseFirst) {
-    gamegen::GameSpec game;
+    gamegen::GameLayout game;
     game.slots = {{1, "casefile.sc4", "Lower", "A", 10}, {2, "CASEFILE.SC4", "Upper", "B", 10}};
     game.scenarios = {gamegen::Scenario("CaseFile.sc4", 2, "Mixed"), gamegen::Scenario("casefile.sc4", 1, "Lower")};
     MakeGame(game);
@@ -157,7 +157,7 @@ TEST_F(IndexRowsTest, AnEntryIsMatchedToTheListedNameOfItsLetterCaseFirst) {
 }
 
 TEST_F(IndexRowsTest, OperationsAndTheirRefusals) {
-    gamegen::GameSpec game;
+    gamegen::GameLayout game;
     game.slots = {{0, "ok.sc4", "Fine", "Al", 10}, {1, "gone.sc4", "Gone", "", NO_VALUE}, {2, "", "Nameless", "", NO_VALUE},
                   {3, "taken.sc4", "Taken", "", NO_VALUE}};
     game.scenarios = {gamegen::Scenario("ok.sc4", 0, "Fine"),          gamegen::Scenario("taken.sc4", 3, "Taken"),

@@ -66,7 +66,7 @@ Game MakeGame(Dice& dice) {
         used.insert(name);
         return name;
     };
-    gamegen::GameSpec spec;
+    gamegen::GameLayout layout;
     for (int slot = 0; slot < kSlots; ++slot) {
         Entry& e = game.entries[static_cast<size_t>(slot)];
         if (!dice.Chance(55)) {
@@ -94,13 +94,13 @@ Game MakeGame(Dice& dice) {
             }
         }
         if (!e.name.empty() || !e.file.empty() || !e.winner.empty() || e.value != kNoValue)
-            spec.slots.push_back({slot, e.file, e.name, e.winner, e.value});
+            layout.slots.push_back({slot, e.file, e.name, e.winner, e.value});
     }
     for (int i = 0; i < 14; ++i) {  // files no slot names, some with names too long for the index
         const std::string file = dice.FileName();
         if (used.insert(file).second) game.files[file] = MakeScenario(dice);
     }
-    game.block = gamegen::BuildIndexBlock(spec);
+    game.block = gamegen::BuildIndexBlock(layout);
     return game;
 }
 
@@ -110,13 +110,13 @@ bool WriteScenarioFile(const std::string& path, const std::string& file, const D
         const std::vector<unsigned char> bytes(file.begin(), file.begin() + static_cast<long>(file.size() % 4));
         return gamegen::WriteBinaryFile(path, bytes);
     }
-    gamegen::ScenarioFileSpec spec;
-    spec.file = file;
-    spec.slot = static_cast<unsigned char>(scenario.slotByte);
-    spec.name = scenario.name;
-    spec.winner = scenario.winner;
+    gamegen::ScenarioFileLayout contents;
+    contents.file = file;
+    contents.slot = static_cast<unsigned char>(scenario.slotByte);
+    contents.name = scenario.name;
+    contents.winner = scenario.winner;
     const bool good = scenario.kind == DiskScenario::Good;
-    return gamegen::WriteBinaryFile(path, gamegen::CodeScenarioFile(gamegen::BuildScenarioImage(spec), good));
+    return gamegen::WriteBinaryFile(path, gamegen::CodeScenarioFile(gamegen::BuildScenarioImage(contents), good));
 }
 
 bool WriteGameFiles(const std::string& folder, const Game& game, std::string& error) {
